@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12, whatever of the build and test tools is missing.
+# Usage: tools/deps.sh play|test
+set -euo pipefail
+
+play_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-liberation
+)
+test_packages=(
+  "${play_packages[@]}"
+  libgtest-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
+  mingw-w64 wine64
+  xvfb xauth x11-utils xdotool openbox imagemagick
+)
+
+case "${1:-}" in
+  play) wanted=("${play_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
