@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 tools/deps.sh play
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec build/release/app/kvadron
+exec build/release/bin/kvadron

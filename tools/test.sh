@@ -6,4 +6,8 @@ tools/deps.sh test
 
 cmake --preset dev
 cmake --build --preset dev
+
+tools/test-fuzz.sh
+
+# ctest last: its summary closes the run.
 ctest --preset dev
