@@ -1,0 +1,62 @@
+// The board's pure rules.
+#include "rules.h"
+
+#include <charconv>
+
+namespace rules {
+
+Cell homeCell(int number, int step) {
+  int column = number % 4;
+  if (column == 0) column = 4;
+  // The row is number / 4 rounded up, taken as a fraction: 4 -> 1, 5 -> 2.
+  const int row = number <= 4 ? 1 : number <= 8 ? 2 : number <= 12 ? 3 : 4;
+  return {(column - 1) * step + 8, (row - 1) * step + 8};
+}
+
+int tileNumber(const std::string& caption) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(caption.data(), caption.data() + caption.size(), n);
+  return error == std::errc() && end == caption.data() + caption.size() ? n : 0;
+}
+
+bool slidesSideways(Cell tile, Cell hole, int step) {
+  return hole.top == tile.top && (hole.left - step == tile.left || hole.left + step == tile.left);
+}
+
+bool slidesVertically(Cell tile, Cell hole, int step) {
+  return hole.left == tile.left && (hole.top - step == tile.top || hole.top + step == tile.top);
+}
+
+namespace {
+
+// The digit (0 to 9) a physical key of the main block's digit row carries,
+// or -1. The row is "1" ... "9", "0" on every layout.
+int digitRowKey(std::uint32_t scanCode) {
+#ifdef _WIN32
+  constexpr std::uint32_t first = 0x02;  // set-1 scan code of "1"
+#else
+  constexpr std::uint32_t first = 10;  // X11/evdev key code of "1"
+#endif
+  if (scanCode < first || scanCode > first + 9) return -1;
+  return int(scanCode - first + 1) % 10;
+}
+
+constexpr int qtKey0 = 0x30;  // Qt::Key_0 ... Qt::Key_9 are the ASCII digits
+constexpr int qtKey9 = 0x39;
+
+int tileOfDigit(int digit) { return digit == 0 ? 10 : digit; }
+
+}  // namespace
+
+int tileForKey(const KeyPress& press) {
+  if (press.keypad) {
+    if (press.key >= qtKey0 + 1 && press.key <= qtKey0 + 5) return 10 + (press.key - qtKey0);
+    return 16;
+  }
+  if (const int digit = digitRowKey(press.scanCode); digit >= 0) return tileOfDigit(digit);
+  // Without a physical key code (a synthesised event), the key itself tells.
+  if (press.scanCode == 0 && press.key >= qtKey0 && press.key <= qtKey9) return tileOfDigit(press.key - qtKey0);
+  return 16;
+}
+
+}  // namespace rules

@@ -1,0 +1,216 @@
+// The main window: layout, the creation sequence, tile moves, tile keys,
+// the shuffle, the solve test and closing.
+#include "ufrmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "fonts.h"
+#include "hints.h"
+#include "rules.h"
+
+TfrmMain* frmMain = nullptr;
+QString GameState;
+std::int32_t MoveCount = 0;
+const int TileStep = 57;
+
+namespace {
+
+const QString builtInTitle = QStringLiteral("Квадрон v3.3");
+QString appTitle = builtInTitle;
+
+constexpr TColor legendBlue = colorRGB(0, 0, 232);
+
+BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPanel::Bevel outer,
+                      BevelPanel::Bevel inner = BevelPanel::Bevel::None, int borderWidth = 0) {
+  auto* panel = new BevelPanel(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setGeometry(geometry);
+  panel->setBevels(outer, inner, 1, borderWidth);
+  return panel;
+}
+
+FlatButton* makeNamedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                            QRect geometry) {
+  FlatButton* button = makeButton(parent, caption, hint, geometry);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+}  // namespace
+
+QString applicationTitle() { return appTitle; }
+
+void setApplicationTitle(const QString& title) {
+  appTitle = title;
+  if (frmMain) frmMain->setWindowTitle(title);
+}
+
+TfrmMain::TfrmMain(MainSettings settings)
+    : frame_((frmMain = this, new FormFrame(this, QSize(259, 387), builtInTitle, 234))),
+      btnHelp(makeNamedButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе"),
+                              QRect(190, 4, 20, 20))),
+      btnMin(makeNamedButton(frame_->Panel, "btnMin", QStringLiteral("_"), QStringLiteral("Свернуть"),
+                             QRect(212, 4, 20, 20))),
+      btnClose(frame_->btnClose),
+      Panel17(makePanel(frame_->Panel, "Panel17", QRect(8, 30, 244, 37), BevelPanel::Bevel::Raised,
+                        BevelPanel::Bevel::Lowered, 2)),
+      btnNew(makeNamedButton(Panel17, "btnNew", QStringLiteral("&Новая"), QStringLiteral("Начать новую игру"),
+                             QRect(8, 6, 73, 25))),
+      btnRecords(makeNamedButton(Panel17, "btnRecords", QStringLiteral("&Рекорды"),
+                                 QStringLiteral("Просмотреть таблицу рекордов"), QRect(86, 6, 72, 25))),
+      btnOptions(makeNamedButton(Panel17, "btnOptions", QStringLiteral("Настрой&ки"),
+                                 QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
+      ParentPanel(makePanel(frame_->Panel, "ParentPanel", QRect(8, 71, 244, 244), BevelPanel::Bevel::Lowered)),
+      Label3(makeLabel(frame_->Panel, QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
+                       pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
+      lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
+      ProgressBar(new QProgressBar(frame_->Panel)),
+      StatusBar1(new QStatusBar(frame_->Panel)),
+      settings_(std::move(settings)) {
+  // 1. The window and its controls.
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(appTitle);
+  btnHelp->raise();
+  btnMin->raise();
+  Panel17->setCursor(Qt::PointingHandCursor);
+  ParentPanel->setCursor(Qt::PointingHandCursor);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  lblXod->setCaption(QStringLiteral("0"));
+  lblXod->setFont(pixelFont(uiFamily, 11, true));
+  setHint(lblXod, QStringLiteral("Количество сделанных ходов"));
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->setGeometry(8, 343, 244, 18);
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setGeometry(2, 365, 255, 20);
+  StatusBar1->setSizeGripEnabled(false);
+
+  const QFont tileFont = pixelFont(tileFamily, 21, true);
+  for (int n = 1; n <= 16; ++n) {
+    const int col = (n - 1) % 4, row = (n - 1) / 4;
+    auto* tile = makePanel(ParentPanel, "", QRect(8 + TileStep * col, 8 + TileStep * row, 57, 57),
+                           BevelPanel::Bevel::Raised);
+    tile->setObjectName(QStringLiteral("Panel%1").arg(n));
+    tile->setCaption(QString::number(n));
+    tile->setFont(tileFont);
+    tile->setCursor(Qt::PointingHandCursor);
+    tiles_[std::size_t(n - 1)] = tile;
+    if (n < 16) connect(tile, &BevelPanel::clicked, this, [this, tile] { Panel1Click(tile); });
+  }
+  tile(16)->hide();
+
+  connect(btnClose, &QAbstractButton::clicked, this, &TfrmMain::btnCloseClick);
+  connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
+  connect(btnNew, &QAbstractButton::clicked, this, &TfrmMain::btnNewClick);
+  frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
+  hints_ = new HintTracker(StatusBar1, this);
+
+  // 2. - 8. The game data, the titles and the first shuffle.
+  RecordUser.fill(QString());
+  GameState = QStringLiteral("playgame");
+  setApplicationTitle(builtInTitle);
+  SortRecords();
+  NewGame();
+}
+
+TfrmMain::~TfrmMain() {
+  if (frmMain == this) frmMain = nullptr;
+}
+
+// --- Tiles -------------------------------------------------------------------
+
+bool TfrmMain::onHomeCell(const BevelPanel* tile) const {
+  const rules::Cell home = rules::homeCell(rules::tileNumber(tile->caption().toStdString()), TileStep);
+  return tile->x() == home.left && tile->y() == home.top;
+}
+
+void TfrmMain::recolor(BevelPanel* tile) { tile->setCaptionColor(onHomeCell(tile) ? TrueColor : FalseColor); }
+
+void TfrmMain::Panel1Click(BevelPanel* sender) {
+  BevelPanel* hole = tile(16);
+  const auto cell = [](const BevelPanel* p) { return rules::Cell{p->x(), p->y()}; };
+  const bool counting = GameState == QLatin1String("playgame");
+  if (rules::slidesSideways(cell(sender), cell(hole), TileStep)) {
+    const int left = sender->x();
+    sender->move(hole->x(), sender->y());
+    hole->move(left, hole->y());
+    if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
+  }
+  if (rules::slidesVertically(cell(sender), cell(hole), TileStep)) {
+    const int top = sender->y();
+    sender->move(sender->x(), hole->y());
+    hole->move(hole->x(), top);
+    if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
+  }
+  recolor(sender);
+  if (GameState == QLatin1String("playgame")) {
+    lblXod->setCaption(QString::number(MoveCount));
+    CheckSolved();
+  }
+}
+
+void TfrmMain::RecolorTiles() {
+  for (int n = 1; n <= 15; ++n) recolor(tile(n));
+}
+
+void TfrmMain::FormKeyDown(QKeyEvent* event) {
+  const int n = rules::tileForKey(
+      {event->key(), event->modifiers().testFlag(Qt::KeypadModifier), event->nativeScanCode()});
+  Panel1Click(tile(n));
+}
+
+// --- Games -------------------------------------------------------------------
+
+void TfrmMain::NewGame() {
+  btnNew->setEnabled(false);
+  std::array<BevelPanel*, 15> tiles{};
+  for (int n = 1; n <= 15; ++n) tiles[std::size_t(n - 1)] = tile(n);
+  random_.seed(std::mt19937::result_type(settings_.clock()));
+  GameState = QStringLiteral("newgame");
+  MoveCount = 0;
+  lblXod->setCaption(QStringLiteral("0"));
+  for (int i = 0; i <= 1500; ++i) {
+    const auto k = random_() % 15;
+    Panel1Click(tiles[k]);
+    QCoreApplication::processEvents();
+    // The player may close the program while the shuffle runs.
+    if (closed_) return;
+    ProgressBar->setValue(i / 15);
+  }
+  GameState = QStringLiteral("playgame");
+  ProgressBar->setValue(0);
+  btnNew->setEnabled(true);
+}
+
+void TfrmMain::CheckSolved() {
+  int home = 0;
+  for (int n = 1; n <= 15; ++n) home += onHomeCell(tile(n)) ? 1 : 0;
+  if (home != 15) return;
+  NewGame();
+}
+
+void TfrmMain::SortRecords() { rules::sortRecords(RecordUser, RecordNum); }
+
+// --- Buttons and closing -------------------------------------------------------
+
+void TfrmMain::btnCloseClick() { close(); }
+
+void TfrmMain::btnMinClick() { showMinimized(); }
+
+void TfrmMain::btnNewClick() { NewGame(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  closed_ = true;
+  event->accept();
+}

@@ -1,0 +1,102 @@
+// TfrmMain: the main window — board, moves, shuffle, solve test and the
+// game data that every other window reaches through frmMain.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "bevelpanel.h"
+#include "colors.h"
+#include "flatbutton.h"
+#include "formframe.h"
+
+class HintTracker;
+class QKeyEvent;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+
+// The places the main window reaches outside itself. The program uses the
+// defaults; tests hand in their own.
+struct MainSettings {
+  std::filesystem::path registryFile;  // empty: the user's own store
+  std::filesystem::path languageFile;  // empty: languages.ini found beside the program
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+};
+
+class TfrmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfrmMain(MainSettings settings = {});
+  ~TfrmMain() override;
+
+  // The game data, in its stored order.
+  std::int32_t LngNum = 1;
+  std::array<QString, 10> RecordUser;
+  std::array<std::int32_t, 10> RecordNum{};
+  TColor TrueColor = clRed;
+  TColor FalseColor = clWindowText;
+
+  void Panel1Click(BevelPanel* sender);
+  void RecolorTiles();
+  void NewGame();
+  void CheckSolved();
+  void SortRecords();
+
+  // Tile `number` (1 to 16); 16 is the hidden empty cell.
+  BevelPanel* tile(int number) const { return tiles_[std::size_t(number - 1)]; }
+
+  FormFrame& frame() { return *frame_; }
+  FormFrame* const frame_;
+  FlatButton* const btnHelp;
+  FlatButton* const btnMin;
+  FlatButton* const btnClose;
+  BevelPanel* const Panel17;
+  FlatButton* const btnNew;
+  FlatButton* const btnRecords;
+  FlatButton* const btnOptions;
+  BevelPanel* const ParentPanel;
+  QLabel* const Label3;
+  BevelPanel* const lblXod;
+  QProgressBar* const ProgressBar;
+  QStatusBar* const StatusBar1;
+
+  const MainSettings& settings() const { return settings_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormKeyDown(QKeyEvent* event);
+  void btnCloseClick();
+  void btnMinClick();
+  void btnNewClick();
+  void recolor(BevelPanel* tile);
+  bool onHomeCell(const BevelPanel* tile) const;
+
+  MainSettings settings_;
+  std::array<BevelPanel*, 16> tiles_{};
+  HintTracker* hints_ = nullptr;
+  std::mt19937 random_;
+  bool closed_ = false;  // the close handler has ended the game
+};
+
+// The main window, for every other window; it lives for the whole run.
+extern TfrmMain* frmMain;
+// "newgame" while a shuffle runs, "playgame" while the player plays.
+extern QString GameState;
+// The moves of the current game.
+extern std::int32_t MoveCount;
+// The distance between neighbouring cells.
+extern const int TileStep;
+
+// The application title, which the taskbar shows.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);

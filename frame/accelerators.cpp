@@ -1,0 +1,72 @@
+// Accelerator rules and the pressing of a matching button.
+#include "accelerators.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+QChar acceleratorOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;  // a literal ampersand
+      continue;
+    }
+    return caption[i + 1].toLower();
+  }
+  return {};
+}
+
+bool matchesAccelerator(const QString& caption, const QString& typed) {
+  const QChar marked = acceleratorOf(caption);
+  return !marked.isNull() && typed.size() == 1 && typed[0].toLower() == marked;
+}
+
+bool takesTypedText(const QWidget* widget) {
+  if (!widget) return false;
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+      qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+      qobject_cast<const QAbstractSpinBox*>(widget))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
+  return combo && combo->isEditable();
+}
+
+namespace {
+
+// The character the key types, whatever modifiers are held. Some platforms
+// give no text with Alt; the key code then names the character.
+QString typedCharacter(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.size() == 1 && text[0].isPrint()) return text;
+  const int key = event.key();
+  if (key > 0x20 && key < Qt::Key_Escape) {
+    const auto character = char32_t(key);
+    return QString::fromUcs4(&character, 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool pressAccelerator(QWidget* window, const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  const bool alt = mods == Qt::AltModifier;
+  if (!alt && mods != Qt::NoModifier) return false;
+  if (!alt && takesTypedText(window->focusWidget())) return false;
+  const QString typed = typedCharacter(event);
+  if (typed.isEmpty()) return false;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    if (!matchesAccelerator(button->text(), typed)) continue;
+    if (!button->isEnabled() || !button->isVisibleTo(window)) continue;
+    button->click();
+    return true;
+  }
+  return false;
+}

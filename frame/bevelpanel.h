@@ -1,0 +1,51 @@
+// A panel with raised or lowered outer and inner bevels and an optional
+// centred caption; it is the frame panel, the board, the tiles and the value boxes.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "colors.h"
+
+class BevelPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Bevel { None, Raised, Lowered };
+
+  explicit BevelPanel(QWidget* parent = nullptr);
+
+  void setBevels(Bevel outer, Bevel inner = Bevel::None, int bevelWidth = 1, int borderWidth = 0);
+  Bevel bevelOuter() const { return outer_; }
+  Bevel bevelInner() const { return inner_; }
+  int bevelWidth() const { return bevelWidth_; }
+  int borderWidth() const { return borderWidth_; }
+
+  // Face colour; a system colour follows the palette.
+  void setColor(TColor color);
+  TColor color() const { return color_; }
+
+  void setCaption(const QString& caption);
+  QString caption() const { return caption_; }
+  void setCaptionColor(TColor color);
+  TColor captionColor() const { return captionColor_; }
+
+ signals:
+  // A left-button press and release inside the panel, as a click.
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Bevel outer_ = Bevel::Raised;
+  Bevel inner_ = Bevel::None;
+  int bevelWidth_ = 1;
+  int borderWidth_ = 0;
+  TColor color_ = clBtnFace;
+  QString caption_;
+  TColor captionColor_ = clWindowText;
+  bool pressed_ = false;
+};

@@ -1,0 +1,23 @@
+// The shared flat button.
+#include "flatbutton.h"
+
+#include "colors.h"
+#include "fonts.h"
+
+FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  setCursor(Qt::PointingHandCursor);
+  setFont(pixelFont(uiFamily, 11, true));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Active, QPalette::ButtonText, toQColor(colorRGB(0, 0, 232)));
+  pal.setColor(QPalette::Inactive, QPalette::ButtonText, toQColor(colorRGB(0, 0, 232)));
+  setPalette(pal);
+}
+
+void FlatButton::setCaption(const QString& caption) {
+  setText(caption);
+  // setText makes a Qt mnemonic; the windows' accelerator rules replace it.
+  setShortcut(QKeySequence());
+}

@@ -1,0 +1,72 @@
+// Hint storage and the status-bar hint tracker.
+#include "hints.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+const char* const hintProperty = "kvadronHint";
+}
+
+void setHint(QWidget* widget, const QString& hint) { widget->setProperty(hintProperty, hint); }
+
+QString hint(const QWidget* widget) { return widget->property(hintProperty).toString(); }
+
+QString longHint(const QString& hint) {
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+QString hintAt(const QWidget* widget) {
+  for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+    const QString h = hint(widget);
+    if (!h.isEmpty()) return longHint(h);
+  }
+  return {};
+}
+
+HintTracker::HintTracker(QStatusBar* statusBar, QObject* parent) : QObject(parent), statusBar_(statusBar) {
+  qApp->installEventFilter(this);
+}
+
+HintTracker::~HintTracker() { qApp->removeEventFilter(this); }
+
+void HintTracker::refresh() { showAt(QCursor::pos()); }
+
+bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
+  // The platform's pointer events arrive at the windows before any widget
+  // sees them, for every control, disabled ones included.
+  if (!watched->isWindowType()) return false;
+  switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+      showAt(static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint());
+      break;
+    case QEvent::Leave:
+      show({});
+      break;
+    case QEvent::Show:
+    case QEvent::Hide:
+      // A window that opens or closes under a still pointer changes what is under it.
+      refresh();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void HintTracker::showAt(const QPoint& globalPos) {
+  const QWidget* widget = QApplication::widgetAt(globalPos);
+  show(widget ? hintAt(widget) : QString());
+}
+
+void HintTracker::show(const QString& text) {
+  if (statusBar_ && statusBar_->currentMessage() != text) statusBar_->showMessage(text);
+}
