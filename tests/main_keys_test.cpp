@@ -1,0 +1,145 @@
+// The main window's keyboard: tile keys by physical key, auto-repeat, and
+// the button accelerators that follow the tile key.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "window_support.h"
+
+namespace {
+
+constexpr TColor untouched = colorRGB(1, 2, 3);
+
+// The tile a key press clicked: the only one whose caption was recoloured.
+int clickedTile(TfrmMain& w) {
+  int clicked = 0;
+  for (int n = 1; n <= 16; ++n)
+    if (w.tile(n)->captionColor() != untouched) {
+      EXPECT_EQ(clicked, 0) << "more than one tile clicked";
+      clicked = n;
+    }
+  return clicked;
+}
+
+// X11 key codes of the physical keys.
+constexpr quint32 digitRow(int digit) { return digit == 0 ? 19 : 9 + quint32(digit); }
+enum : quint32 { kp0 = 90, kp1 = 87, kp2 = 88, kp3 = 89, kp4 = 83, kp5 = 84, kp6 = 85, kp7 = 79, kp8 = 80, kp9 = 81 };
+constexpr quint32 keyQ = 24, keyY = 29;
+
+struct KeyCase {
+  const char* what;
+  int key;
+  Qt::KeyboardModifiers mods;
+  quint32 scanCode;
+  const char16_t* text;
+  int tile;
+};
+
+const KeyCase keyCases[] = {
+    {"1 (US and Russian)", Qt::Key_1, Qt::NoModifier, digitRow(1), u"1", 1},
+    {"9", Qt::Key_9, Qt::NoModifier, digitRow(9), u"9", 9},
+    {"0 is tile 10", Qt::Key_0, Qt::NoModifier, digitRow(0), u"0", 10},
+    {"Shift+1 on US types !", Qt::Key_Exclam, Qt::ShiftModifier, digitRow(1), u"!", 1},
+    {"Shift+2 on US types @", Qt::Key_At, Qt::ShiftModifier, digitRow(2), u"@", 2},
+    {"Shift+2 on Russian types \"", Qt::Key_QuoteDbl, Qt::ShiftModifier, digitRow(2), u"\"", 2},
+    {"Shift+3 on Russian types No.", 0x2116, Qt::ShiftModifier, digitRow(3), u"\u2116", 3},
+    {"Shift+0 on US types )", Qt::Key_ParenRight, Qt::ShiftModifier, digitRow(0), u")", 10},
+    {"Ctrl+5", Qt::Key_5, Qt::ControlModifier, digitRow(5), u"\x35", 5},
+    {"Alt+7", Qt::Key_7, Qt::AltModifier, digitRow(7), u"7", 7},
+    {"Ctrl+Alt+Shift+8", Qt::Key_Asterisk, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, digitRow(8),
+     u"*", 8},
+    {"keypad 1", Qt::Key_1, Qt::KeypadModifier, kp1, u"1", 11},
+    {"keypad 2", Qt::Key_2, Qt::KeypadModifier, kp2, u"2", 12},
+    {"keypad 3", Qt::Key_3, Qt::KeypadModifier, kp3, u"3", 13},
+    {"keypad 4", Qt::Key_4, Qt::KeypadModifier, kp4, u"4", 14},
+    {"keypad 5", Qt::Key_5, Qt::KeypadModifier, kp5, u"5", 15},
+    {"keypad 0", Qt::Key_0, Qt::KeypadModifier, kp0, u"0", 16},
+    {"keypad 6", Qt::Key_6, Qt::KeypadModifier, kp6, u"6", 16},
+    {"keypad 7", Qt::Key_7, Qt::KeypadModifier, kp7, u"7", 16},
+    {"keypad 8", Qt::Key_8, Qt::KeypadModifier, kp8, u"8", 16},
+    {"keypad 9", Qt::Key_9, Qt::KeypadModifier, kp9, u"9", 16},
+    {"keypad 1 with NumLock off is End", Qt::Key_End, Qt::KeypadModifier, kp1, u"", 16},
+    {"letter q", Qt::Key_Q, Qt::NoModifier, keyQ, u"q", 16},
+    {"Russian letter on the Q key", 0x0419, Qt::NoModifier, keyQ, u"й", 16},
+    {"F5", Qt::Key_F5, Qt::NoModifier, 71, u"", 16},
+    {"a synthesised digit without a key code", Qt::Key_4, Qt::NoModifier, 0, u"4", 4},
+};
+
+class MainKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w->show();
+    setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14, 16});
+    for (int n = 1; n <= 16; ++n) w->tile(n)->setCaptionColor(untouched);
+  }
+  MainWindowHarness w;
+};
+
+}  // namespace
+
+TEST_F(MainKeys, EachKeyClicksItsTile) {
+  for (const KeyCase& c : keyCases) {
+    SetUp();
+    sendKey(w.window.get(), c.key, c.mods, c.scanCode, QString::fromUtf16(c.text));
+    EXPECT_EQ(clickedTile(*w.window), c.tile) << c.what;
+  }
+}
+
+TEST_F(MainKeys, AutoRepeatRepeatsTheClick) {
+  // Tile 12 stands above the hole: each press slides it down or back up.
+  const int before = MoveCount;
+  sendKey(w.window.get(), Qt::Key_2, Qt::KeypadModifier, kp2, QStringLiteral("2"));
+  for (int i = 0; i < 3; ++i) sendKey(w.window.get(), Qt::Key_2, Qt::KeypadModifier, kp2, QStringLiteral("2"), true);
+  EXPECT_EQ(MoveCount, before + 4);
+  EXPECT_EQ(boardOf(*w.window)[11], 12);
+}
+
+TEST_F(MainKeys, UnmappedKeyRewritesTheCounterAndMovesNothing) {
+  MoveCount = 7;
+  const auto board = boardOf(*w.window);
+  sendKey(w.window.get(), Qt::Key_Q, Qt::NoModifier, keyQ, QStringLiteral("q"));
+  EXPECT_EQ(boardOf(*w.window), board);
+  EXPECT_EQ(MoveCount, 7);
+  EXPECT_EQ(w->lblXod->caption(), QStringLiteral("7"));
+}
+
+TEST_F(MainKeys, AcceleratorsPressTheirButtonsWithOrWithoutAlt) {
+  struct Case {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char16_t* text;
+    FlatButton* const TfrmMain::*button;
+  } cases[] = {
+      {"н", 0x041D, Qt::NoModifier, u"н", &TfrmMain::btnNew},
+      {"Н with Shift", 0x041D, Qt::ShiftModifier, u"Н", &TfrmMain::btnNew},
+      {"Alt+н", 0x041D, Qt::AltModifier, u"н", &TfrmMain::btnNew},
+      {"Alt+н with no text from the platform", 0x041D, Qt::AltModifier, u"", &TfrmMain::btnNew},
+      {"р", 0x0420, Qt::NoModifier, u"р", &TfrmMain::btnRecords},
+      {"Alt+Shift+Р", 0x0420, Qt::AltModifier | Qt::ShiftModifier, u"Р", &TfrmMain::btnRecords},
+      {"к", 0x041A, Qt::NoModifier, u"к", &TfrmMain::btnOptions},
+      {"К", 0x041A, Qt::ShiftModifier, u"К", &TfrmMain::btnOptions},
+  };
+  for (const Case& c : cases) {
+    QSignalSpy newSpy(w->btnNew, &QAbstractButton::clicked);
+    QSignalSpy recordsSpy(w->btnRecords, &QAbstractButton::clicked);
+    QSignalSpy optionsSpy(w->btnOptions, &QAbstractButton::clicked);
+    sendKey(w.window.get(), c.key, c.mods, keyY, QString::fromUtf16(c.text));
+    EXPECT_EQ(newSpy.count(), c.button == &TfrmMain::btnNew ? 1 : 0) << c.what;
+    EXPECT_EQ(recordsSpy.count(), c.button == &TfrmMain::btnRecords ? 1 : 0) << c.what;
+    EXPECT_EQ(optionsSpy.count(), c.button == &TfrmMain::btnOptions ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(MainKeys, TileKeyRunsBeforeTheAcceleratorAndOtherKeysPressNothing) {
+  QSignalSpy newSpy(w->btnNew, &QAbstractButton::clicked);
+  // The Latin letter on the same physical key, Ctrl with the letter, and a
+  // disabled button press nothing.
+  sendKey(w.window.get(), Qt::Key_Y, Qt::NoModifier, keyY, QStringLiteral("y"));
+  sendKey(w.window.get(), 0x041D, Qt::ControlModifier, keyY, QStringLiteral("\x0e"));
+  w->btnNew->setEnabled(false);
+  sendKey(w.window.get(), 0x041D, Qt::NoModifier, keyY, QStringLiteral("н"));
+  EXPECT_EQ(newSpy.count(), 0);
+  // Each of these presses clicked the hidden empty cell first.
+  EXPECT_NE(w->tile(16)->captionColor(), untouched);
+}
