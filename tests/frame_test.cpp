@@ -1,0 +1,121 @@
+// The shared window frame: title pair, dragging, centring, and the
+// accelerators in a dialog whose focus rests in an edit.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "accelerators.h"
+#include "framed_dialog.h"
+#include "window_support.h"
+
+namespace {
+
+struct Dialog : FramedDialog {
+  Dialog() : FramedDialog(nullptr, QSize(236, 276), QStringLiteral("Рекорды"), 210) {
+    edit = new QLineEdit(frame().Panel);
+    edit->setGeometry(13, 40, 200, 19);
+    button = makeButton(frame().Panel, QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"), QRect(120, 236, 81, 25));
+  }
+  QLineEdit* edit;
+  FlatButton* button;
+};
+
+}  // namespace
+
+TEST(Frame, TitlePairFollowsEveryTitleChange) {
+  Dialog d;
+  FormFrame& f = d.frame();
+  for (const QString& title : {QStringLiteral("Рекорды"), QStringLiteral("A much longer title than before")}) {
+    f.setTitle(title);
+    EXPECT_EQ(f.Label1->text(), title);
+    EXPECT_EQ(f.Label2->text(), title);
+    EXPECT_EQ(f.Label1->pos() - f.Label2->pos(), QPoint(2, -1));
+    EXPECT_EQ(f.Label2->pos(), QPoint(16, 7));
+    EXPECT_EQ(f.Label2->height(), 16);
+    EXPECT_GE(f.Label2->width(), f.Label2->fontMetrics().horizontalAdvance(title));
+  }
+  EXPECT_EQ(f.Label1->palette().color(QPalette::WindowText), QColor(223, 223, 223));
+  EXPECT_EQ(f.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 232));
+  EXPECT_EQ(f.Label1->textFormat(), Qt::PlainText);
+  EXPECT_EQ(f.LineShape->geometry(), QRect(2, 2, 232, 24));
+  EXPECT_EQ(f.LineShape->brushColor(), 16752543);
+  EXPECT_EQ(f.LineShape->penColor(), clBlue);
+  EXPECT_EQ(f.btnClose->geometry(), QRect(210, 4, 20, 20));
+}
+
+TEST(Frame, OnlyTheLeftButtonDragsByTheStripOrEitherLabel) {
+  Dialog d;
+  d.show();
+  FormFrame& f = d.frame();
+  QSignalSpy drags(&f, &FormFrame::dragStarted);
+  for (QWidget* grip : {static_cast<QWidget*>(f.LineShape), static_cast<QWidget*>(f.Label1),
+                        static_cast<QWidget*>(f.Label2)}) {
+    QTest::mousePress(grip, Qt::RightButton);
+    QTest::mouseRelease(grip, Qt::RightButton);
+    QTest::mousePress(grip, Qt::MiddleButton);
+    QTest::mouseRelease(grip, Qt::MiddleButton);
+    EXPECT_EQ(drags.count(), 0);
+    QTest::mousePress(grip, Qt::LeftButton);
+    QTest::mouseRelease(grip, Qt::LeftButton);
+    EXPECT_EQ(drags.count(), 1);
+    QTest::mouseDClick(grip, Qt::LeftButton);
+    EXPECT_GE(drags.count(), 2) << "a double-click drags too";
+    EXPECT_FALSE(d.isMaximized());
+    drags.clear();
+  }
+}
+
+TEST(Frame, WindowIsBorderlessAndCentredWhenShown) {
+  Dialog d;
+  d.move(0, 0);
+  d.show();
+  const QRect area = d.screen()->availableGeometry();
+  EXPECT_TRUE(d.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(d.size(), QSize(236, 276));
+  EXPECT_LE((d.geometry().center() - area.center()).manhattanLength(), 2);
+}
+
+TEST(Frame, InADialogOnlyAltPressesWhileTheEditHasTheFocus) {
+  Dialog d;
+  d.show();
+  d.edit->setFocus();
+  QSignalSpy presses(d.button, &QAbstractButton::clicked);
+  sendKey(&d, 0x0417, Qt::NoModifier, 33, QStringLiteral("з"));
+  EXPECT_EQ(presses.count(), 0);
+  EXPECT_EQ(d.edit->text(), QStringLiteral("з")) << "the edit took the letter";
+  sendKey(&d, 0x0417, Qt::AltModifier, 33, QStringLiteral("з"));
+  sendKey(&d, 0x0417, Qt::AltModifier | Qt::ShiftModifier, 33, QStringLiteral("З"));
+  EXPECT_EQ(presses.count(), 2);
+  EXPECT_EQ(d.edit->text(), QStringLiteral("з"));
+  d.button->hide();
+  sendKey(&d, 0x0417, Qt::AltModifier, 33, QStringLiteral("з"));
+  EXPECT_EQ(presses.count(), 2) << "a hidden button is not pressed";
+}
+
+TEST(Frame, EscapeDoesNotCloseADialog) {
+  Dialog d;
+  d.show();
+  d.edit->setFocus();
+  sendKey(&d, Qt::Key_Escape, Qt::NoModifier, 9, QStringLiteral("\x1b"));
+  EXPECT_TRUE(d.isVisible());
+}
+
+TEST(Frame, AcceleratorRules) {
+  struct Row {
+    const char16_t* caption;
+    const char16_t* typed;
+    bool matches;
+  } rows[] = {
+      {u"&Новая", u"н", true},     {u"&Новая", u"Н", true},      {u"Настрой&ки", u"к", true},
+      {u"Настрой&ки", u"н", false}, {u"И&зменить", u"З", true},  {u"&Open", u"O", true},
+      {u"&Open", u"o", true},       {u"Save && quit", u"q", false}, {u"A && &B", u"b", true},
+      {u"No marker", u"n", false},  {u"Trailing&", u"g", false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(matchesAccelerator(QString::fromUtf16(r.caption), QString::fromUtf16(r.typed)), r.matches)
+        << QString::fromUtf16(r.caption).toStdString() << " / " << QString::fromUtf16(r.typed).toStdString();
+}
