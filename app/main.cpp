@@ -1,5 +1,6 @@
 // Квадрон: entry point.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 

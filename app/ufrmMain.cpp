@@ -11,6 +11,7 @@
 
 #include "fonts.h"
 #include "hints.h"
+#include "paint_throttle.h"
 #include "rules.h"
 
 TfrmMain* frmMain = nullptr;
@@ -176,10 +177,13 @@ void TfrmMain::NewGame() {
   GameState = QStringLiteral("newgame");
   MoveCount = 0;
   lblXod->setCaption(QStringLiteral("0"));
+  // A frame shows many steps: painting each one would only slow the shuffle.
+  PaintThrottle throttle(this);
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
     QCoreApplication::processEvents();
+    throttle.step();
     // The player may close the program while the shuffle runs.
     if (closed_) return;
     ProgressBar->setValue(i / 15);

@@ -1,0 +1,45 @@
+// Repaint throttling by holding back the window's update requests.
+#include "paint_throttle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+constexpr qint64 frameMs = 16;
+}
+
+PaintThrottle::PaintThrottle(QWidget* window) : window_(window) {
+  frame_.start();
+  window->installEventFilter(this);
+}
+
+PaintThrottle::~PaintThrottle() {
+  if (!window_) return;
+  window_->removeEventFilter(this);
+  release();
+}
+
+void PaintThrottle::step() {
+  if (held_ && frame_.elapsed() >= frameMs) release();
+}
+
+bool PaintThrottle::eventFilter(QObject* watched, QEvent* event) {
+  // While a modal dialog runs inside the burst, the window paints as usual:
+  // the dialog may be dragged over it.
+  if (watched != window_ || event->type() != QEvent::UpdateRequest || QApplication::activeModalWidget()) return false;
+  if (frame_.elapsed() >= frameMs) {
+    frame_.restart();
+    held_ = false;
+    return false;
+  }
+  held_ = true;
+  return true;
+}
+
+void PaintThrottle::release() {
+  // The dirty region is kept by the window; a new request paints all of it.
+  held_ = false;
+  frame_.restart();
+  QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
