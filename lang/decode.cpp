@@ -77,7 +77,15 @@ char32_t nextUtf8(std::string_view s, std::size_t& pos) {
 std::string fromUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) appendUtf8(out, nextUtf8(s, pos));
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    const char32_t c = nextUtf8(s, pos);
+    if (c == Replacement) {
+      appendUtf8(out, c);
+    } else {
+      out.append(s.substr(start, pos - start));  // well-formed: copied as it is
+    }
+  }
   return out;
 }
 

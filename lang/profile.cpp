@@ -32,12 +32,10 @@ template <typename Take>
 void forEachLine(std::string_view text, Take take) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      take(text.substr(pos));
-      return;
-    }
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     take(text.substr(pos, end - pos));
+    if (end == text.size()) return;
     pos = end + 1;
     if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
   }
