@@ -1,0 +1,141 @@
+// The language loader every window runs, the windows' key tables, the
+// language list of the Options window and where the language file is found.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/profile.h"
+
+namespace lang {
+
+inline constexpr std::string_view LanguageFileName = "languages.ini";
+
+// One text of a window: the key read from the language's section, the
+// control it goes to (`target`: the control's name, or the name followed by
+// ".hint" for its hint; "caption" is the title pair Label1/Label2), the value
+// used when the section lacks the key, and a text appended to every value.
+struct KeyBinding {
+  std::string_view key;
+  std::string_view target;
+  std::string_view fallback = {};
+  std::string_view suffix = {};
+};
+
+inline constexpr std::string_view TitleSuffix = " v3.3";
+inline constexpr std::string_view NoAboutText = "Не найден раздел в languages.ini";
+
+// Main window. "caption" sets Label1, Label2 and the application title.
+inline constexpr std::array<KeyBinding, 12> MainKeys{{
+    {"frmMain.caption", "caption", {}, TitleSuffix},
+    {"frmMain.btnClose.hint", "btnClose.hint"},
+    {"frmMain.btnHelp.hint", "btnHelp.hint"},
+    {"frmMain.btnMin.hint", "btnMin.hint"},
+    {"frmMain.btnNew", "btnNew"},
+    {"frmMain.btnNew.hint", "btnNew.hint"},
+    {"frmMain.btnRecords", "btnRecords"},
+    {"frmMain.btnRecords.hint", "btnRecords.hint"},
+    {"frmMain.btnOptions", "btnOptions"},
+    {"frmMain.btnOptions.hint", "btnOptions.hint"},
+    {"frmMain.Panel.hint", "lblXod.hint"},  // the move counter box
+    {"frmMain.label", "Label3"},
+}};
+
+// About window. "memoAbout": empty the memo, then add the value as its only line.
+inline constexpr std::array<KeyBinding, 5> AboutKeys{{
+    {"frmAbout.caption", "caption"},
+    {"frmAbout.btnClose.hint", "btnClose.hint"},
+    {"frmAbout.label", "memoAbout", NoAboutText},
+    {"frmAbout.btnLicense", "btnLicense"},
+    {"frmAbout.btnLicense.hint", "btnLicense.hint"},
+}};
+
+// Name-entry window. "UserNameText" is the edit's text; "ErrText" and
+// "ErrCaption" are the text and caption of the empty-name error box.
+inline constexpr std::array<KeyBinding, 9> InputKeys{{
+    {"frmInp.caption", "caption"},
+    {"frmInp.btnClose1.hint", "btnClose.hint"},
+    {"frmInp.btnClose2", "cmdClose"},
+    {"frmInp.btnClose2.hint", "cmdClose.hint"},
+    {"frmInp.label", "Label3"},
+    {"frmInp.label1", "Label4"},
+    {"frmInp.defaulttext", "UserNameText"},
+    {"frmInp.Err.lpText", "ErrText"},
+    {"frmInp.Err.lpCaption", "ErrCaption"},
+}};
+
+// Options window. When applyLanguage returns true for this table, the window
+// then applies the same number to the main window with MainKeys (this
+// window's file has been released by then; each call opens it anew).
+inline constexpr std::array<KeyBinding, 8> OptionsKeys{{
+    {"frmOpt.caption", "caption"},
+    {"frmOpt.btnClose.hint", "btnClose.hint"},
+    {"frmOpt.LngPanel", "Label3"},
+    {"frmOpt.ColorPanel", "Label4"},
+    {"frmOpt.btnChange", "cmdNewColor"},
+    {"frmOpt.btnChange.hint", "cmdNewColor.hint"},
+    {"frmOpt.btnChange1", "cmdNewColor1"},
+    {"frmOpt.btnChange1.hint", "cmdNewColor1.hint"},
+}};
+
+// Records window.
+inline constexpr std::array<KeyBinding, 6> RecordsKeys{{
+    {"frmRec.caption", "caption"},
+    {"frmRec.btnClose1.hint", "btnClose.hint"},
+    {"frmRec.btnClose2", "SpBtClose"},
+    {"frmRec.btnClose2.hint", "SpBtClose.hint"},
+    {"frmRec.btnReset", "btnReset"},
+    {"frmRec.btnReset.hint", "btnReset.hint"},
+}};
+
+// Licence window.
+inline constexpr std::array<KeyBinding, 2> LicenseKeys{{
+    {"frmLic.caption", "caption"},
+    {"frmLic.btnClose.hint", "btnClose.hint"},
+}};
+
+// Hands one text to its control; called in table order, at once per key.
+using Setter = std::function<void(std::string_view target, const std::string& value)>;
+
+// Applies language `number` (1-based) to one window. If no file is there,
+// returns false and calls nothing. Otherwise the file is read once and
+// released: the language's section is named by key "<number>" of section
+// "languages"; if that section exists, every key of `table` is read in order
+// (a missing key gives the binding's fallback, plus its suffix) and handed to
+// `set`, and the result is true. A missing section sets nothing: false.
+bool applyLanguage(const std::filesystem::path& file, int number, std::span<const KeyBinding> table,
+                   const Setter& set);
+bool applyLanguage(const Profile& profile, int number, std::span<const KeyBinding> table, const Setter& set);
+
+inline constexpr std::string_view UnnamedLanguage = "Без имени";
+
+// The list never has more rows than this, whatever count the file claims:
+// a count like 2147483647 would otherwise read for ever. Real files list a
+// handful of languages.
+inline constexpr int MaxListedLanguages = 1000;
+
+struct LanguageRow {
+  std::string section;  // the section named by the index, empty when the index lacks the entry
+  std::string name;     // its "name", UnnamedLanguage when missing
+  bool operator==(const LanguageRow&) const = default;
+};
+
+// The rows of the Options window's list, for n = 1 to the index's "num"
+// (capped at MaxListedLanguages); row n - 1 is language number n. Empty when
+// no file is there or the count is not a positive number.
+std::vector<LanguageRow> languageList(const std::filesystem::path& file);
+std::vector<LanguageRow> languageList(const Profile& profile);
+
+// Where the game's language file is: beside the executable when anything
+// stands there; otherwise, for an installed build, in
+// <exeDir>/../share/kvadron when the file is there; otherwise the (missing)
+// path beside the executable, so that nothing is loaded.
+std::filesystem::path findLanguageFile(const std::filesystem::path& exeDir);
+
+}  // namespace lang

@@ -1,0 +1,180 @@
+// Tests of the shipped languages.ini against the windows' key tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lang/decode.h"
+#include "lang/language.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path ShippedFile = fs::path(KVADRON_TEST_DATA) / ".." / ".." / "resources" / "languages.ini";
+
+struct Window {
+  const char* name;
+  std::span<const lang::KeyBinding> table;
+};
+const Window Windows[] = {
+    {"main", lang::MainKeys},       {"About", lang::AboutKeys},     {"name entry", lang::InputKeys},
+    {"Options", lang::OptionsKeys}, {"records", lang::RecordsKeys}, {"licence", lang::LicenseKeys},
+};
+
+// Each window's keys, the control each one sets and the text that control is
+// built with; "" where the control starts empty and the file must fill it.
+struct BuiltIn {
+  const char* key;
+  const char* target;
+  const char* text;
+};
+const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
+    {
+        {"frmMain.caption", "caption", "Квадрон v3.3"},
+        {"frmMain.btnClose.hint", "btnClose.hint", "Закрыть"},
+        {"frmMain.btnHelp.hint", "btnHelp.hint", "О программе"},
+        {"frmMain.btnMin.hint", "btnMin.hint", "Свернуть"},
+        {"frmMain.btnNew", "btnNew", "&Новая"},
+        {"frmMain.btnNew.hint", "btnNew.hint", "Начать новую игру"},
+        {"frmMain.btnRecords", "btnRecords", "&Рекорды"},
+        {"frmMain.btnRecords.hint", "btnRecords.hint", "Просмотреть таблицу рекордов"},
+        {"frmMain.btnOptions", "btnOptions", "Настрой&ки"},
+        {"frmMain.btnOptions.hint", "btnOptions.hint", "Изменить настройки игры"},
+        {"frmMain.Panel.hint", "lblXod.hint", "Количество сделанных ходов"},
+        {"frmMain.label", "Label3", "Количество ходов"},
+    },
+    {
+        {"frmAbout.caption", "caption", "О программе"},
+        {"frmAbout.btnClose.hint", "btnClose.hint", "Закрыть"},
+        {"frmAbout.label", "memoAbout", ""},
+        {"frmAbout.btnLicense", "btnLicense", "Лицензия"},
+        {"frmAbout.btnLicense.hint", "btnLicense.hint", "Прочитать лицензионное соглашение"},
+    },
+    {
+        {"frmInp.caption", "caption", "Поздравляю!"},
+        {"frmInp.btnClose1.hint", "btnClose.hint", "Закрыть"},
+        {"frmInp.btnClose2", "cmdClose", "&Закрыть"},
+        {"frmInp.btnClose2.hint", "cmdClose.hint", "Закрыть"},
+        {"frmInp.label", "Label3", "Количество ходов"},
+        {"frmInp.label1", "Label4", "Ваш результат занесен в таблицу рекордов"},
+        {"frmInp.defaulttext", "UserNameText", "Игрок"},
+        {"frmInp.Err.lpText", "ErrText", ""},
+        {"frmInp.Err.lpCaption", "ErrCaption", ""},
+    },
+    {
+        {"frmOpt.caption", "caption", "Настройки"},
+        {"frmOpt.btnClose.hint", "btnClose.hint", "Закрыть"},
+        {"frmOpt.LngPanel", "Label3", "Языки"},
+        {"frmOpt.ColorPanel", "Label4", "Цвет фишки"},
+        {"frmOpt.btnChange", "cmdNewColor", "&Изменить"},
+        {"frmOpt.btnChange.hint", "cmdNewColor.hint", "Изменить цвет фишки"},
+        {"frmOpt.btnChange1", "cmdNewColor1", "И&зменить"},
+        {"frmOpt.btnChange1.hint", "cmdNewColor1.hint", "Изменить цвет фишки"},
+    },
+    {
+        {"frmRec.caption", "caption", "Рекорды"},
+        {"frmRec.btnClose1.hint", "btnClose.hint", "Закрыть"},
+        {"frmRec.btnClose2", "SpBtClose", "&Закрыть"},
+        {"frmRec.btnClose2.hint", "SpBtClose.hint", "Закрыть"},
+        {"frmRec.btnReset", "btnReset", "&Очистить"},
+        {"frmRec.btnReset.hint", "btnReset.hint", "Очистить список"},
+    },
+    {
+        {"frmLic.caption", "caption", "Лицензионное соглашение"},
+        {"frmLic.btnClose.hint", "btnClose.hint", "Закрыть"},
+    },
+};
+
+bool isButtonCaption(std::string_view target) {
+  return !target.ends_with(".hint") && (target.starts_with("btn") || target.starts_with("cmd") || target.starts_with("SpBt"));
+}
+
+TEST(LangShipped, ListsRussianEnglishAndUkrainianFirst) {
+  const std::vector<lang::LanguageRow> rows = lang::languageList(ShippedFile);
+  ASSERT_GE(rows.size(), 3U);
+  EXPECT_EQ(rows[0], (lang::LanguageRow{"Russian", "Русский"}));
+  EXPECT_EQ(rows[1], (lang::LanguageRow{"English", "English"}));
+  EXPECT_EQ(rows[2], (lang::LanguageRow{"Ukrainian", "Українська"}));
+}
+
+TEST(LangShipped, TablesAreTheWindowsKeys) {
+  ASSERT_EQ(std::size(Windows), BuiltInTexts.size());
+  for (std::size_t w = 0; w < BuiltInTexts.size(); ++w) {
+    SCOPED_TRACE(Windows[w].name);
+    ASSERT_EQ(Windows[w].table.size(), BuiltInTexts[w].size());
+    for (std::size_t i = 0; i < BuiltInTexts[w].size(); ++i) {
+      EXPECT_EQ(Windows[w].table[i].key, BuiltInTexts[w][i].key);
+      EXPECT_EQ(Windows[w].table[i].target, BuiltInTexts[w][i].target);
+    }
+  }
+}
+
+TEST(LangShipped, RussianIsTheBuiltInTexts) {
+  for (std::size_t w = 0; w < BuiltInTexts.size(); ++w) {
+    SCOPED_TRACE(Windows[w].name);
+    std::vector<std::string> handed;
+    ASSERT_TRUE(lang::applyLanguage(ShippedFile, 1, Windows[w].table,
+                                    [&](std::string_view, const std::string& value) { handed.push_back(value); }));
+    ASSERT_EQ(handed.size(), BuiltInTexts[w].size());
+    for (std::size_t i = 0; i < handed.size(); ++i) {
+      SCOPED_TRACE(BuiltInTexts[w][i].key);
+      const std::string builtIn = BuiltInTexts[w][i].text;
+      if (builtIn.empty()) {
+        EXPECT_FALSE(handed[i].empty());  // the texts that only the file gives
+      } else {
+        EXPECT_EQ(handed[i], builtIn);
+      }
+    }
+  }
+}
+
+TEST(LangShipped, EveryLanguageHasEveryKeyAndNoOther) {
+  std::set<std::string> expected = {"name"};
+  for (const Window& window : Windows) {
+    for (const lang::KeyBinding& binding : window.table) expected.emplace(binding.key);
+  }
+  const lang::Profile profile = lang::Profile::load(ShippedFile);
+  const std::vector<lang::LanguageRow> rows = lang::languageList(profile);
+  ASSERT_FALSE(rows.empty());
+  for (const lang::LanguageRow& row : rows) {
+    SCOPED_TRACE(row.section);
+    const std::vector<std::string> names = profile.keyNames(row.section);
+    // Compared as written: a key in another case would still be read, but the
+    // file is a template for translators and keeps one spelling.
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+    for (const std::string& key : names) {
+      const std::string value = profile.readString(row.section, key, "");
+      EXPECT_FALSE(value.empty()) << key;
+      EXPECT_LT(lang::countCharacters(value), lang::MaxValueCharacters) << key;  // nothing cut off
+    }
+  }
+}
+
+TEST(LangShipped, EachButtonOfAWindowHasItsOwnAccelerator) {
+  const lang::Profile profile = lang::Profile::load(ShippedFile);
+  for (const lang::LanguageRow& row : lang::languageList(profile)) {
+    for (const Window& window : Windows) {
+      SCOPED_TRACE(row.section + ", " + window.name + " window");
+      std::set<std::string> letters;
+      for (const lang::KeyBinding& binding : window.table) {
+        if (!isButtonCaption(binding.target)) continue;
+        const std::string caption = profile.readString(row.section, binding.key, "");
+        const std::string russian = profile.readString("Russian", binding.key, "");
+        const std::size_t marker = caption.find('&');
+        // A button marks a letter exactly when its Russian caption does.
+        ASSERT_EQ(marker != std::string::npos, russian.find('&') != std::string::npos) << caption;
+        if (marker == std::string::npos) continue;
+        EXPECT_EQ(caption.find('&', marker + 1), std::string::npos) << caption;
+        ASSERT_LT(marker + 1, caption.size()) << caption;
+        const std::string_view rest = std::string_view(caption).substr(marker + 1);
+        EXPECT_TRUE(letters.insert(lang::foldCase(lang::firstCharacters(rest, 1))).second) << caption;
+      }
+    }
+  }
+}
+
+}  // namespace
