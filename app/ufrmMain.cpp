@@ -11,8 +11,10 @@
 
 #include "fonts.h"
 #include "hints.h"
+#include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
+#include "window_texts.h"
 
 TfrmMain* frmMain = nullptr;
 QString GameState;
@@ -113,16 +115,42 @@ TfrmMain::TfrmMain(MainSettings settings)
   frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
   hints_ = new HintTracker(StatusBar1, this);
 
+  languageFile_ = settings_.languageFile.empty()
+                      ? lang::findLanguageFile(QCoreApplication::applicationDirPath().toStdString())
+                      : settings_.languageFile;
+
   // 2. - 8. The game data, the titles and the first shuffle.
   RecordUser.fill(QString());
   GameState = QStringLiteral("playgame");
   setApplicationTitle(builtInTitle);
+  ApplyLanguage(LngNum);
   SortRecords();
   NewGame();
 }
 
 TfrmMain::~TfrmMain() {
   if (frmMain == this) frmMain = nullptr;
+}
+
+// --- Texts -------------------------------------------------------------------
+
+void TfrmMain::ApplyLanguage(int number) {
+  TextTargets targets = frameTargets(*frame_);
+  targets["caption"] = [this](const QString& title) {
+    frame_->setTitle(title);
+    setApplicationTitle(title);
+  };
+  targets["btnHelp.hint"] = setsHint(btnHelp);
+  targets["btnMin.hint"] = setsHint(btnMin);
+  targets["btnNew"] = setsCaption(btnNew);
+  targets["btnNew.hint"] = setsHint(btnNew);
+  targets["btnRecords"] = setsCaption(btnRecords);
+  targets["btnRecords.hint"] = setsHint(btnRecords);
+  targets["btnOptions"] = setsCaption(btnOptions);
+  targets["btnOptions.hint"] = setsHint(btnOptions);
+  targets["lblXod.hint"] = setsHint(lblXod);
+  targets["Label3"] = setsText(Label3);
+  if (applyWindowTexts(lang::MainKeys, number, targets)) hints_->refresh();
 }
 
 // --- Tiles -------------------------------------------------------------------

@@ -44,6 +44,11 @@ class TfrmMain : public QWidget {
   TColor TrueColor = clRed;
   TColor FalseColor = clWindowText;
 
+  // Puts language `number` of the language file into this window's texts.
+  void ApplyLanguage(int number);
+  // The language file every window reads.
+  const std::filesystem::path& languageFile() const { return languageFile_; }
+
   void Panel1Click(BevelPanel* sender);
   void RecolorTiles();
   void NewGame();
@@ -68,8 +73,6 @@ class TfrmMain : public QWidget {
   QProgressBar* const ProgressBar;
   QStatusBar* const StatusBar1;
 
-  const MainSettings& settings() const { return settings_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -82,6 +85,7 @@ class TfrmMain : public QWidget {
   bool onHomeCell(const BevelPanel* tile) const;
 
   MainSettings settings_;
+  std::filesystem::path languageFile_;
   std::array<BevelPanel*, 16> tiles_{};
   HintTracker* hints_ = nullptr;
   std::mt19937 random_;

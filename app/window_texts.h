@@ -1,0 +1,33 @@
+// Puts a language's texts into a window's controls: each window names the
+// setter of every target of its key table, and the loader fills them.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <span>
+#include <string_view>
+
+#include "lang/language.h"
+
+class FormFrame;
+class QLabel;
+class QWidget;
+class FlatButton;
+
+using TextSetter = std::function<void(const QString&)>;
+using TextTargets = std::map<std::string_view, TextSetter, std::less<>>;
+
+// Applies language `number` from the main window's language file to the
+// targets; returns whether the language's section was found. Every target
+// of the table must be in `targets`. Texts are shown as plain text.
+bool applyWindowTexts(std::span<const lang::KeyBinding> table, int number, const TextTargets& targets);
+
+// Setters for the usual targets.
+TextSetter setsTitle(FormFrame& frame);
+TextSetter setsHint(QWidget* widget);
+TextSetter setsCaption(FlatButton* button);
+TextSetter setsText(QLabel* label);
+
+// "caption" and "btnClose.hint": the targets every window's frame has.
+TextTargets frameTargets(FormFrame& frame);
