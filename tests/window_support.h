@@ -9,8 +9,12 @@
 #include <QWindow>
 #include <array>
 #include <memory>
+#include <ostream>
 
 #include "ufrmMain.h"
+
+// Test failures print texts readably.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 struct MainWindowHarness {
   QTemporaryDir dir;

@@ -1,0 +1,119 @@
+// The main window's texts from the language file: a found section, a
+// missing one, a section lacking keys, and texts that look like markup.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStatusBar>
+#include <fstream>
+
+#include "hints.h"
+#include "window_support.h"
+
+namespace {
+
+std::filesystem::path shippedLanguages() {
+  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
+}
+
+std::filesystem::path writeFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
+  const std::filesystem::path path = (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+struct MainTexts {
+  QString title, appTitle, btnNew, btnRecords, btnOptions, legend;
+  QString newHint, counterHint, closeHint;
+};
+
+MainTexts textsOf(TfrmMain& w) {
+  return {w.frame().title(),         applicationTitle(),         w.btnNew->caption(), w.btnRecords->caption(),
+          w.btnOptions->caption(),   w.Label3->text(),           hint(w.btnNew),      hint(w.lblXod),
+          hint(w.btnClose)};
+}
+
+void expectBuiltIn(TfrmMain& w) {
+  const MainTexts t = textsOf(w);
+  EXPECT_EQ(t.title, QStringLiteral("Квадрон v3.3"));
+  EXPECT_EQ(t.btnNew, QStringLiteral("&Новая"));
+  EXPECT_EQ(t.legend, QStringLiteral("Количество ходов"));
+  EXPECT_EQ(t.counterHint, QStringLiteral("Количество сделанных ходов"));
+}
+
+}  // namespace
+
+TEST(MainLanguage, ShippedEnglishReplacesEveryText) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  expectBuiltIn(*w.window);  // LngNum 1 is Russian: the built-in texts
+  w->ApplyLanguage(2);
+  const MainTexts t = textsOf(*w.window);
+  EXPECT_EQ(t.title, QStringLiteral("Kvadron v3.3"));
+  EXPECT_EQ(t.appTitle, t.title);
+  EXPECT_EQ(w->windowTitle(), t.title);
+  EXPECT_EQ(w->frame().Label1->text(), t.title);
+  EXPECT_NE(t.btnNew, QStringLiteral("&Новая"));
+  EXPECT_NE(t.legend, QStringLiteral("Количество ходов"));
+  EXPECT_NE(t.newHint, QStringLiteral("Начать новую игру"));
+  EXPECT_NE(t.closeHint, QStringLiteral("Закрыть"));
+  w->ApplyLanguage(1);
+  expectBuiltIn(*w.window);
+}
+
+TEST(MainLanguage, MissingFileOrSectionChangesNothing) {
+  QTemporaryDir dir;
+  // Language 1 names no section there is, 2 one without keys, 3 has no entry.
+  const auto file = writeFile(dir, "languages.ini",
+                              "[Languages]\nnum=3\n1=Nowhere\n2=Empty\n\n[Empty]\n; only a comment\n"
+                              "[Other]\nfrmMain.caption=Other\n");
+  MainWindowHarness fresh(1700000000, file);
+  for (int number : {1, 2, 3, 4, 0, -1}) {
+    fresh->ApplyLanguage(number);
+    expectBuiltIn(*fresh.window);
+  }
+  MainWindowHarness noFile;  // the harness's language file does not exist
+  noFile->ApplyLanguage(1);
+  expectBuiltIn(*noFile.window);
+}
+
+TEST(MainLanguage, ASectionLackingKeysBlanksTheirTargets) {
+  QTemporaryDir dir;
+  const auto file = writeFile(dir, "languages.ini",
+                              "[Languages]\nnum=1\n1=Partial\n\n[Partial]\nname=Partial\n"
+                              "frmMain.btnNew=&Go\n");
+  MainWindowHarness w(1700000000, file);
+  const MainTexts t = textsOf(*w.window);
+  EXPECT_EQ(t.title, QStringLiteral(" v3.3"));
+  EXPECT_EQ(t.appTitle, QStringLiteral(" v3.3"));
+  EXPECT_EQ(t.btnNew, QStringLiteral("&Go"));
+  EXPECT_EQ(t.btnRecords, QString());
+  EXPECT_EQ(t.legend, QString());
+  EXPECT_EQ(t.counterHint, QString());
+}
+
+TEST(MainLanguage, TextsFromTheFileAreShownAsPlainText) {
+  QTemporaryDir dir;
+  const std::string markup = "<b>bold</b> <a href=\"x\">link</a>";
+  const auto file = writeFile(dir, "languages.ini",
+                              "[Languages]\nnum=1\n1=Odd\n[Odd]\nfrmMain.label=" + markup +
+                                  "\nfrmMain.caption=" + markup + "\nfrmMain.btnNew.hint=" + markup + "\n");
+  MainWindowHarness w(1700000000, file);
+  const QString expected = QString::fromStdString(markup);
+  EXPECT_EQ(w->Label3->text(), expected);
+  EXPECT_EQ(w->Label3->textFormat(), Qt::PlainText);
+  EXPECT_EQ(w->frame().Label2->text(), expected + QStringLiteral(" v3.3"));
+  EXPECT_EQ(w->frame().Label2->textFormat(), Qt::PlainText);
+  EXPECT_FALSE(w->Label3->openExternalLinks());
+  w->show();
+  movePointer(w->btnNew, QPoint(3, 3));
+  EXPECT_EQ(w->StatusBar1->currentMessage(), expected);
+}
+
+TEST(MainLanguage, ByDefaultTheFileBesideTheProgramIsRead) {
+  QTemporaryDir dir;
+  MainSettings settings;
+  settings.registryFile = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  TfrmMain w(settings);
+  EXPECT_EQ(w.languageFile(), shippedLanguages());
+  w.ApplyLanguage(2);
+  EXPECT_EQ(w.frame().title(), QStringLiteral("Kvadron v3.3"));
+}
