@@ -1,0 +1,24 @@
+// A registry value as the registry keeps it: its type and its data bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace store::detail {
+
+// The registry's type numbers (REG_SZ and so on) that the store looks at.
+inline constexpr std::uint32_t typeNone = 0;
+inline constexpr std::uint32_t typeString = 1;
+inline constexpr std::uint32_t typeExpandString = 2;
+inline constexpr std::uint32_t typeBinary = 3;
+inline constexpr std::uint32_t typeDword = 4;
+inline constexpr std::uint32_t typeMultiString = 7;
+inline constexpr std::uint32_t typeQword = 11;
+
+struct RawValue {
+  std::uint32_t type = typeNone;
+  std::vector<std::uint8_t> data;
+  bool operator==(const RawValue&) const = default;
+};
+
+}  // namespace store::detail
