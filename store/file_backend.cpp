@@ -209,7 +209,7 @@ std::unique_ptr<KeyBackend> openKeyBackend(std::u16string_view keyPath, RegFileO
     while (!keyPath.empty() && keyPath.front() == u'\\') keyPath.remove_prefix(1);
     while (!keyPath.empty() && keyPath.back() == u'\\') keyPath.remove_suffix(1);
     std::u16string sectionPath = u"HKEY_CURRENT_USER";
-    if (!keyPath.empty()) sectionPath += u"\\" + std::u16string(keyPath);
+    if (!keyPath.empty()) sectionPath.append(u"\\").append(keyPath);
     // Replacing a symbolic link would cut it; the file it names is replaced instead.
     std::error_code error;
     auto file = std::filesystem::weakly_canonical(options.regFile, error);
