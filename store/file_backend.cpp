@@ -167,7 +167,7 @@ private:
     written = written && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
               ::fstat(fd.get(), &status) == 0;
     written = fd.close() && written;
-    if (written && damaged_) written = setDamagedFileAside();
+    if (written && damaged_ && !damagedFileKept_) written = damagedFileKept_ = setDamagedFileAside();
     if (written && beforeReplace_) written = beforeReplace_();
     if (!written || ::rename(temporary.c_str(), file_.c_str()) != 0) {
       ::unlink(temporary.c_str());
@@ -198,6 +198,7 @@ private:
   std::function<bool()> beforeReplace_;
   RegDocument document_;
   bool damaged_ = false;  // the file on disk holds more than document_
+  bool damagedFileKept_ = false;  // and it has been set aside
   std::optional<FileStamp> stamp_;  // none: we have seen no file yet
 };
 

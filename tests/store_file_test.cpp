@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "store/registry.h"
 #include "store_testing.h"
@@ -106,14 +107,18 @@ TEST_F(StoreFile, ADamagedFileIsSetAsideUnchangedAndWhatCouldBeReadIsKept) {
                                     "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n\"Num2\"=hex:zz\n");
   writeBytes(file, damaged);
   {
-    RegistryKey key(keyPath, file);
+    bool failFirst = true;
+    RegistryKey key(keyPath, RegFileOptions{file, [&] { return !std::exchange(failFirst, false); }});
     EXPECT_EQ(key.readString("User1"), "Вася");
     EXPECT_EQ(key.readString("Num1"), "");
     EXPECT_EQ(key.readBinaryDouble("TrueColor"), 255.0);
     EXPECT_EQ(readBytes(file), damaged) << "reading changes nothing";
+    EXPECT_THROW(key.writeDword("LngNum", 2), RegistryError);
+    EXPECT_EQ(readBytes(file), damaged);
     key.writeDword("LngNum", 2);
     key.writeDword("LngNum", 3);
   }
+  EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{"kvadron.reg", "kvadron.reg.damaged"}));
   EXPECT_EQ(readBytes(folder / "kvadron.reg.damaged"), damaged);
   storetest::expectRegeditFile(readBytes(file), header + ourSection +
                                                     "\"User1\"=\"Вася\"\n"
