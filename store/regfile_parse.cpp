@@ -257,8 +257,8 @@ ParsedRegFile parseRegFile(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (std::string_view line : splitLines(text)) {
       bool valid = true;
-      lines.push_back({utf8ToUtf16(line, &valid), true});
-      lines.back().readable = valid;
+      std::u16string decoded = utf8ToUtf16(line, &valid);
+      lines.push_back({std::move(decoded), valid});
     }
   }
   return Parser(std::move(lines), damaged).run();

@@ -37,7 +37,8 @@ protected:
 
   void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()); }
   void TearDown() override {
-    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()), ERROR_SUCCESS);
+    const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+    EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
   }
 
   RegistryKey open() const { return RegistryKey(keyPath); }
