@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace store::detail {
@@ -20,5 +21,18 @@ struct RawValue {
   std::vector<std::uint8_t> data;
   bool operator==(const RawValue&) const = default;
 };
+
+// Numbers are stored little-endian.
+inline std::vector<std::uint8_t> littleEndianBytes(std::uint64_t number, int size) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+  return bytes;
+}
+
+inline std::uint64_t fromLittleEndian(std::span<const std::uint8_t> bytes) {
+  std::uint64_t number = 0;
+  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) number = number << 8 | *byte;
+  return number;
+}
 
 }  // namespace store::detail

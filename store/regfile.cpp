@@ -73,9 +73,7 @@ void appendValue(std::u16string& out, const RegValue& value) {
   } else if (auto text = plainString(*value.data)) {
     out += quoted(*text);
   } else if (value.data->type == typeDword && value.data->data.size() == 4) {
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i) number = number << 8 | value.data->data[i];
-    out += u"dword:" + hexNumber(number, 8);
+    out += u"dword:" + hexNumber(static_cast<std::uint32_t>(fromLittleEndian(value.data->data)), 8);
   } else {
     out += value.data->type == typeBinary ? std::u16string(u"hex:")
                                           : u"hex(" + hexNumber(value.data->type, 1) + u"):";

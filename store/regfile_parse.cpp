@@ -183,9 +183,7 @@ private:
     } else if (startsWithNoCase(line, u"dword:")) {
       const auto number = parseHexNumber(trimRight(line.substr(6)));
       if (!number) return false;
-      data = RawValue{typeDword, {}};
-      for (int shift = 0; shift < 32; shift += 8)
-        data->data.push_back(static_cast<std::uint8_t>(*number >> shift));
+      data = RawValue{typeDword, littleEndianBytes(*number, 4)};
     } else if (startsWithNoCase(line, u"hex")) {
       auto hex = parseHexValue(line.substr(3));
       if (!hex) return false;

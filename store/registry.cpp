@@ -26,12 +26,6 @@ std::optional<RawValue> query(const detail::KeyBackend* backend, const std::stri
   return backend->query(detail::utf8ToUtf16(name));
 }
 
-std::uint64_t fromLittleEndian(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t number = 0;
-  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) number = number << 8 | *byte;
-  return number;
-}
-
 RegistryError invalidType(const std::string& name) {
   return RegistryError("Invalid data type for '" + name + "'");
 }
@@ -52,14 +46,14 @@ double RegistryKey::readBinaryDouble(const std::string& name) const {
   const auto value = query(backend_.get(), name);
   if (!value) throw RegistryError("Missing value '" + name + "'");
   if (value->type != detail::typeBinary || value->data.size() != sizeof(double)) throw invalidType(name);
-  return std::bit_cast<double>(fromLittleEndian(value->data));
+  return std::bit_cast<double>(detail::fromLittleEndian(value->data));
 }
 
 std::uint32_t RegistryKey::readDword(const std::string& name) const {
   const auto value = query(backend_.get(), name);
   if (!value) throw RegistryError("Missing value '" + name + "'");
   if (value->type != detail::typeDword || value->data.size() != 4) throw invalidType(name);
-  return static_cast<std::uint32_t>(fromLittleEndian(value->data));
+  return static_cast<std::uint32_t>(detail::fromLittleEndian(value->data));
 }
 
 namespace {
@@ -67,12 +61,6 @@ namespace {
 void store(detail::KeyBackend* backend, const std::string& name, const RawValue& value) {
   if (backend == nullptr || !backend->store(detail::utf8ToUtf16(name), value))
     throw RegistryError("Failed to set data for '" + name + "'");
-}
-
-std::vector<std::uint8_t> littleEndian(std::uint64_t bits, int size) {
-  std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-  return bytes;
 }
 
 }  // namespace
@@ -84,11 +72,11 @@ void RegistryKey::writeString(const std::string& name, const std::string& value)
 }
 
 void RegistryKey::writeBinaryDouble(const std::string& name, double value) {
-  store(backend_.get(), name, RawValue{detail::typeBinary, littleEndian(std::bit_cast<std::uint64_t>(value), 8)});
+  store(backend_.get(), name, RawValue{detail::typeBinary, detail::littleEndianBytes(std::bit_cast<std::uint64_t>(value), 8)});
 }
 
 void RegistryKey::writeDword(const std::string& name, std::uint32_t value) {
-  store(backend_.get(), name, RawValue{detail::typeDword, littleEndian(value, 4)});
+  store(backend_.get(), name, RawValue{detail::typeDword, detail::littleEndianBytes(value, 4)});
 }
 
 }  // namespace store

@@ -23,6 +23,7 @@ using store::detail::RawValue;
 using storetest::Bytes;
 using storetest::stringData;
 
+// The registry's own numbers for REG_SZ, REG_EXPAND_SZ, REG_BINARY and REG_DWORD.
 constexpr std::uint32_t typeString = 1, typeExpandString = 2, typeBinary = 3, typeDword = 4;
 
 // A key of the test's own, and a way to put and see raw values in it
