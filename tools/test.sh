@@ -8,6 +8,7 @@ cmake --preset dev
 cmake --build --preset dev
 
 tools/test-fuzz.sh
+tools/test-windows.sh
 
 # ctest last: its summary closes the run.
 ctest --preset dev

@@ -1,0 +1,80 @@
+// The per-user registry key that holds the game's settings and records.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+class RegistryError : public std::runtime_error {
+public:
+  using runtime_error::runtime_error;
+};
+
+namespace detail {
+class KeyBackend;
+}
+
+// Where the key lives on a system without a Windows registry:
+// $XDG_CONFIG_HOME (default ~/.config)/Norvane/kvadron.reg. Empty on Windows.
+std::filesystem::path defaultRegFile();
+
+// How the key is kept where there is no Windows registry; ignored on Windows.
+struct RegFileOptions {
+  std::filesystem::path regFile = defaultRegFile();
+  // Runs after the new file has been written and flushed beside the old one
+  // and before it replaces it; returning false fails the write there, as a
+  // full disk would. For tests.
+  std::function<bool()> beforeReplace;
+};
+
+class RegistryKey {
+public:
+  // Opens the key `keyPath` (e.g. "SOFTWARE\\Norvane\\Квадрон v3.0", UTF-8)
+  // under the current user with full access, creating it when missing.
+  // Never throws: a key that can be neither opened nor created reads as if
+  // every value were missing, and every write to it fails.
+  // On Windows `regFile` is ignored and the real registry under
+  // HKEY_CURRENT_USER is used.
+  explicit RegistryKey(std::string keyPath, std::filesystem::path regFile = defaultRegFile());
+  RegistryKey(std::string keyPath, RegFileOptions options);
+  ~RegistryKey();
+  RegistryKey(RegistryKey&&) noexcept;
+  RegistryKey& operator=(RegistryKey&&) noexcept;
+
+  // REG_SZ, or REG_EXPAND_SZ unexpanded, cut at its first NUL; "" for a
+  // missing value or one of size 0 of any type; any other type throws
+  // RegistryError("Invalid data type for '<name>'").
+  std::string readString(const std::string& name) const;
+  // An 8-byte REG_BINARY as a little-endian IEEE double; throws RegistryError
+  // when the value is missing, of another type or of another size.
+  double readBinaryDouble(const std::string& name) const;
+  // A REG_DWORD; throws RegistryError when missing or of another type.
+  std::uint32_t readDword(const std::string& name) const;
+
+  // Each write is stored at once; one that cannot be stored throws
+  // RegistryError("Failed to set data for '<name>'") and changes nothing.
+  void writeString(const std::string& name, const std::string& value);  // REG_SZ
+  void writeBinaryDouble(const std::string& name, double value);        // REG_BINARY, 8 bytes LE
+  void writeDword(const std::string& name, std::uint32_t value);        // REG_DWORD
+
+private:
+  std::unique_ptr<detail::KeyBackend> backend_;  // null: the key could not be opened
+};
+
+// A stored move count: 9999 when the text, trimmed, is empty or is no
+// number; otherwise the number cut towards zero to 64 bits, of which the low
+// 32 bits are the count. Only spaces may surround the number;
+// `decimalSeparator` is the user's (the caller passes the locale's).
+std::int32_t moveCountFromText(std::string_view text, char32_t decimalSeparator);
+
+// A stored colour: the double cut towards zero; NaN, infinities and values
+// outside the 32-bit signed range give `fallback`.
+std::int32_t colorFromStored(double value, std::int32_t fallback);
+
+}  // namespace store

@@ -1,0 +1,239 @@
+// Tests of the registry key's value rules, run on the real registry on Windows and on the .reg file elsewhere.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "store/raw_value.h"
+#include "store/registry.h"
+#include "store/utf.h"
+#include "store_testing.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "store/regfile.h"
+#endif
+
+namespace {
+
+using store::RegistryError;
+using store::RegistryKey;
+using store::detail::RawValue;
+using storetest::Bytes;
+using storetest::stringData;
+
+// The registry's own numbers for REG_SZ, REG_EXPAND_SZ, REG_BINARY and REG_DWORD.
+constexpr std::uint32_t typeString = 1, typeExpandString = 2, typeBinary = 3, typeDword = 4;
+
+// A key of the test's own, and a way to put and see raw values in it
+// without going through the code under test.
+class StoreKey : public ::testing::Test {
+protected:
+#ifdef _WIN32
+  // A key of this run under HKEY_CURRENT_USER, deleted with all it holds after each test.
+  const std::wstring root = L"SOFTWARE\\kvadron-test-" + std::to_wstring(GetCurrentProcessId());
+  const std::string keyPath = store::detail::utf16ToUtf8(std::u16string(root.begin(), root.end())) +
+                              "\\Квадрон v3.0";
+
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()); }
+  void TearDown() override {
+    const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+    EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
+  }
+
+  RegistryKey open() const { return RegistryKey(keyPath); }
+  // No key name may be longer than 255 characters.
+  RegistryKey openUnusable() const { return RegistryKey(keyPath + "\\" + std::string(300, 'x')); }
+
+  std::wstring wideKeyPath() const {
+    const auto text = store::detail::utf8ToUtf16(keyPath);
+    return std::wstring(text.begin(), text.end());
+  }
+
+  void putRaw(const std::u16string& name, std::uint32_t type, const Bytes& data) const {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wideKeyPath().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring wideName(name.begin(), name.end());
+    EXPECT_EQ(RegSetValueExW(key, wideName.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+
+  std::optional<RawValue> getRaw(const std::u16string& name) const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wideKeyPath().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return std::nullopt;
+    const std::wstring wideName(name.begin(), name.end());
+    DWORD type = 0, size = 0;
+    std::optional<RawValue> value;
+    if (RegQueryValueExW(key, wideName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+      value = RawValue{type, Bytes(size)};
+      RegQueryValueExW(key, wideName.c_str(), nullptr, &type, value->data.data(), &size);
+    }
+    RegCloseKey(key);
+    return value;
+  }
+#else
+  const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
+  const std::u16string section = u"HKEY_CURRENT_USER\\SOFTWARE\\Norvane\\Квадрон v3.0";
+  storetest::TempDir dir;
+  const std::filesystem::path file = dir.path() / "Norvane" / "kvadron.reg";
+
+  RegistryKey open() const { return RegistryKey(keyPath, file); }
+  // A folder where the file should be can be neither read nor replaced.
+  RegistryKey openUnusable() const { return RegistryKey(keyPath, dir.path()); }
+
+  void putRaw(const std::u16string& name, std::uint32_t type, const Bytes& data) const {
+    auto document = store::detail::parseRegFile(storetest::readBytes(file)).document;
+    store::detail::setValue(document, section, name, RawValue{type, data});
+    storetest::writeBytes(file, store::detail::formatRegFile(document));
+  }
+
+  std::optional<RawValue> getRaw(const std::u16string& name) const {
+    const auto parsed = store::detail::parseRegFile(storetest::readBytes(file));
+    EXPECT_FALSE(parsed.damaged);
+    const auto* key = store::detail::findSection(parsed.document, section);
+    const auto* value = key != nullptr ? store::detail::findValue(*key, name) : nullptr;
+    return value != nullptr ? value->data : std::nullopt;
+  }
+#endif
+};
+
+Bytes doubleData(std::initializer_list<std::uint8_t> bytes) { return Bytes(bytes); }
+
+TEST_F(StoreKey, TheGameValuesRoundTripWithTheirTypes) {
+  {
+    RegistryKey key = open();
+    for (int n = 1; n <= 10; ++n) {
+      key.writeString("User" + std::to_string(n), n == 1 ? "Пусто" : "Player " + std::to_string(n));
+      key.writeString("Num" + std::to_string(n), std::to_string(n * 100));
+    }
+    key.writeBinaryDouble("TrueColor", 255.0);
+    key.writeBinaryDouble("FalseColor", -2147483640.0);
+    key.writeDword("LngNum", 2);
+  }
+  const RegistryKey key = open();
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(key.readString("User" + std::to_string(n)), n == 1 ? "Пусто" : "Player " + std::to_string(n));
+    EXPECT_EQ(key.readString("Num" + std::to_string(n)), std::to_string(n * 100));
+  }
+  EXPECT_EQ(key.readBinaryDouble("TrueColor"), 255.0);
+  EXPECT_EQ(key.readBinaryDouble("FalseColor"), -2147483640.0);
+  EXPECT_EQ(key.readDword("LngNum"), 2u);
+
+  EXPECT_EQ(getRaw(u"User1"), (RawValue{typeString, stringData(u"Пусто")}));
+  EXPECT_EQ(getRaw(u"Num10"), (RawValue{typeString, stringData(u"1000")}));
+  EXPECT_EQ(getRaw(u"TrueColor"), (RawValue{typeBinary, doubleData({0x00, 0x00, 0x00, 0x00, 0x00, 0xe0, 0x6f, 0x40})}));
+  EXPECT_EQ(getRaw(u"FalseColor"), (RawValue{typeBinary, doubleData({0x00, 0x00, 0x00, 0xfe, 0xff, 0xff, 0xdf, 0xc1})}));
+  EXPECT_EQ(getRaw(u"LngNum"), (RawValue{typeDword, {2, 0, 0, 0}}));
+}
+
+TEST_F(StoreKey, AMissingValueReadsAsEmptyTextAndFailsAsANumber) {
+  const RegistryKey key = open();
+  EXPECT_EQ(key.readString("User1"), "");
+  EXPECT_THROW(key.readBinaryDouble("TrueColor"), RegistryError);
+  EXPECT_THROW(key.readDword("LngNum"), RegistryError);
+}
+
+TEST_F(StoreKey, AStringReadOfAnotherTypeFailsNamingTheValue) {
+  open().writeDword("User3", 7);
+  try {
+    (void)open().readString("User3");
+    FAIL() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Invalid data type for 'User3'");
+  }
+  putRaw(u"Num1", typeBinary, {0x31});
+  EXPECT_THROW((void)open().readString("Num1"), RegistryError);
+}
+
+TEST_F(StoreKey, AValueOfSizeZeroReadsAsEmptyTextWhateverItsType) {
+  putRaw(u"User1", typeDword, {});
+  putRaw(u"User2", typeBinary, {});
+  putRaw(u"User3", typeString, {});
+  const RegistryKey key = open();
+  EXPECT_EQ(key.readString("User1"), "");
+  EXPECT_EQ(key.readString("User2"), "");
+  EXPECT_EQ(key.readString("User3"), "");
+}
+
+TEST_F(StoreKey, StringsAreCutAtTheirFirstNulAndExpandStringsAreNotExpanded) {
+  putRaw(u"User1", typeExpandString, stringData(u"%USERNAME% wins"));
+  putRaw(u"User2", typeString, store::detail::utf16ToBytes(u"no terminator"));
+  RegistryKey key = open();
+  key.writeString("User3", std::string("front\0back", 10));
+  EXPECT_EQ(key.readString("User1"), "%USERNAME% wins");
+  EXPECT_EQ(key.readString("User2"), "no terminator");
+  EXPECT_EQ(key.readString("User3"), "front");
+  // The value itself keeps all that was written.
+  EXPECT_EQ(getRaw(u"User3"), (RawValue{typeString, stringData(std::u16string(u"front\0back", 10))}));
+}
+
+TEST_F(StoreKey, ANumberReadOfAnotherTypeOrSizeFails) {
+  RegistryKey key = open();
+  key.writeString("TrueColor", "255");
+  key.writeDword("FalseColor", 255);
+  key.writeString("LngNum", "1");
+  putRaw(u"Color4", typeBinary, {0, 0, 0x7f, 0x43});
+  putRaw(u"Word8", typeDword, Bytes(8, 1));
+  const RegistryKey reopened = open();
+  EXPECT_THROW(reopened.readBinaryDouble("TrueColor"), RegistryError);
+  EXPECT_THROW(reopened.readBinaryDouble("FalseColor"), RegistryError);
+  EXPECT_THROW(reopened.readBinaryDouble("Color4"), RegistryError);
+  EXPECT_THROW(reopened.readDword("LngNum"), RegistryError);
+  EXPECT_THROW(reopened.readDword("Word8"), RegistryError);
+}
+
+TEST_F(StoreKey, UnicodeNamesAndValuesRoundTrip) {
+  const std::string names[] = {"Рекорд", "Ελληνικά", "記録", "emoji 🀄", "quote \" and \\ back"};
+  {
+    RegistryKey key = open();
+    for (const auto& name : names) key.writeString(name, "value of " + name + " ёЁ 🂡");
+  }
+  const RegistryKey key = open();
+  for (const auto& name : names) EXPECT_EQ(key.readString(name), "value of " + name + " ёЁ 🂡");
+}
+
+TEST_F(StoreKey, ValueNamesIgnoreCaseAndAWriteReplacesTheValue) {
+  RegistryKey key = open();
+  key.writeString("User1", "first");
+  key.writeString("USER1", "second");
+  key.writeString("Рекорд", "third");
+  EXPECT_EQ(open().readString("user1"), "second");
+  EXPECT_EQ(open().readString("РЕКОРД"), "third");
+  key.writeDword("user1", 5);
+  EXPECT_EQ(open().readDword("User1"), 5u);
+}
+
+TEST_F(StoreKey, StringsWithLineBreaksAndNulsRoundTrip) {
+  const std::string texts[] = {"two\r\nlines", "line\nfeed", "carriage\rreturn", std::string("nul\0inside", 10)};
+  {
+    RegistryKey key = open();
+    for (std::size_t i = 0; i < std::size(texts); ++i) key.writeString("Text" + std::to_string(i), texts[i]);
+  }
+  const RegistryKey key = open();
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(getRaw(u"Text" + store::detail::utf8ToUtf16(std::to_string(i))),
+              (RawValue{typeString, stringData(store::detail::utf8ToUtf16(texts[i]))}));
+    EXPECT_EQ(key.readString("Text" + std::to_string(i)), texts[i].substr(0, texts[i].find('\0')));
+  }
+}
+
+TEST_F(StoreKey, AKeyThatCannotBeOpenedReadsAsMissingAndRefusesWrites) {
+  RegistryKey key = openUnusable();
+  EXPECT_EQ(key.readString("User1"), "");
+  EXPECT_THROW(key.readDword("LngNum"), RegistryError);
+  try {
+    key.writeString("User1", "Пусто");
+    FAIL() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'User1'");
+  }
+  EXPECT_THROW(key.writeBinaryDouble("TrueColor", 255), RegistryError);
+  EXPECT_THROW(key.writeDword("LngNum", 1), RegistryError);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+# Toolchain for the Windows cross-build with Debian's mingw-w64 (64-bit, POSIX threads).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Link the GCC and C++ runtimes (and winpthread) in, so an .exe runs under wine alone.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# How ctest runs the tests here (tools/test-windows.sh runs them itself).
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
