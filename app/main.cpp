@@ -4,13 +4,18 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "session_end.h"
 #include "ufrmMain.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  app.setWindowIcon(QIcon(QStringLiteral(":/kvadron.png")));
+  // Small sizes only: a taskbar wants no more, and each one is decoded at start-up.
+  QIcon icon;
+  for (int size : {16, 32, 48, 64}) icon.addFile(QStringLiteral(":/kvadron-%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
   try {
     TfrmMain window;
+    SessionEndWatcher sessionEnd([&window] { window.EndSession(); });
     window.show();
     app.exec();
   } catch (const std::exception& error) {

@@ -122,6 +122,12 @@ TfrmMain::TfrmMain(MainSettings settings)
   // 2. - 8. The game data, the titles and the first shuffle.
   RecordUser.fill(QString());
   GameState = QStringLiteral("playgame");
+  try {
+    Load();
+  } catch (...) {
+    frmMain = nullptr;  // this window is not made; the error ends start-up
+    throw;
+  }
   setApplicationTitle(builtInTitle);
   ApplyLanguage(LngNum);
   SortRecords();
@@ -228,8 +234,6 @@ void TfrmMain::CheckSolved() {
   NewGame();
 }
 
-void TfrmMain::SortRecords() { rules::sortRecords(RecordUser, RecordNum); }
-
 // --- Buttons and closing -------------------------------------------------------
 
 void TfrmMain::btnCloseClick() { close(); }
@@ -237,12 +241,3 @@ void TfrmMain::btnCloseClick() { close(); }
 void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-  if (closed_) {
-    event->accept();
-    return;
-  }
-  closed_ = true;
-  event->accept();
-}

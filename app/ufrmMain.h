@@ -25,7 +25,7 @@ class QStatusBar;
 // The places the main window reaches outside itself. The program uses the
 // defaults; tests hand in their own.
 struct MainSettings {
-  std::filesystem::path registryFile;  // empty: the user's own store
+  std::filesystem::path registryFile;  // empty: the user's own key (a .reg file off Windows)
   std::filesystem::path languageFile;  // empty: languages.ini found beside the program
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
@@ -54,6 +54,11 @@ class TfrmMain : public QWidget {
   void NewGame();
   void CheckSolved();
   void SortRecords();
+  void Load();
+  void Save();  // throws store::RegistryError naming a value that cannot be stored
+  // The desktop session ends or the process is asked to terminate: save as
+  // the close does, once, and end the program.
+  void EndSession();
 
   // Tile `number` (1 to 16); 16 is the hidden empty cell.
   BevelPanel* tile(int number) const { return tiles_[std::size_t(number - 1)]; }
@@ -83,13 +88,14 @@ class TfrmMain : public QWidget {
   void btnNewClick();
   void recolor(BevelPanel* tile);
   bool onHomeCell(const BevelPanel* tile) const;
+  bool askEndWithoutSaving(const QString& error);
 
   MainSettings settings_;
   std::filesystem::path languageFile_;
   std::array<BevelPanel*, 16> tiles_{};
   HintTracker* hints_ = nullptr;
   std::mt19937 random_;
-  bool closed_ = false;  // the close handler has ended the game
+  bool closed_ = false;  // the program is ending: the data is saved, or given up
 };
 
 // The main window, for every other window; it lives for the whole run.

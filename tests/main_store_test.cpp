@@ -1,0 +1,202 @@
+// The main window's lasting data through the real key file: loading with its
+// defaults and conversions, saving on close, a save that fails, a stored
+// value of the wrong type, and saving when the process is told to end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "session_end.h"
+#include "store/registry.h"
+#include "window_support.h"
+
+namespace {
+
+const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
+
+std::filesystem::path regFileOf(const MainWindowHarness& w) {
+  return (w.dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+}
+
+// A key file as a person writes one by hand: UTF-8, the given value lines.
+void writeRegFile(const std::filesystem::path& file, const std::string& values) {
+  std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" << keyPath
+                                        << "]\r\n"
+                                        << values;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Answers the next modal message box by clicking the button with `role`,
+// after noting its texts.
+struct BoxAnswer {
+  QString text, caption;
+  bool seen = false;
+};
+void answerNextBox(BoxAnswer& answer, QMessageBox::ButtonRole role) {
+  QTimer::singleShot(0, [&answer, role] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    answer = {box->text(), box->windowTitle(), true};
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == role) return b->click();
+    FAIL() << "no button of that role";
+  });
+}
+
+}  // namespace
+
+TEST(MainStore, FirstRunHasTheDefaultsAndTheFirstCloseWritesAll23Values) {
+  MainWindowHarness w;
+  EXPECT_FALSE(std::filesystem::exists(regFileOf(w)));
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(w->RecordUser[i], QStringLiteral("Пусто"));
+    EXPECT_EQ(w->RecordNum[i], 9999);
+  }
+  EXPECT_EQ(w->TrueColor, 255);
+  EXPECT_EQ(w->FalseColor, clWindowText);
+  EXPECT_EQ(w->LngNum, 1);
+
+  w->RecordUser[0] = QStringLiteral("  Анна  ");
+  w->RecordNum[0] = 31;
+  w->FalseColor = colorRGB(1, 2, 3);
+  w->LngNum = 3;
+  EXPECT_TRUE(w->close());
+
+  const store::RegistryKey key(keyPath, regFileOf(w));
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(key.readString("User" + std::to_string(n)), n == 1 ? "  Анна  " : "Пусто");
+    EXPECT_EQ(key.readString("Num" + std::to_string(n)), n == 1 ? "31" : "9999");
+  }
+  EXPECT_EQ(key.readBinaryDouble("TrueColor"), 255.0);
+  EXPECT_EQ(key.readBinaryDouble("FalseColor"), double(colorRGB(1, 2, 3)));
+  EXPECT_EQ(key.readDword("LngNum"), 3u);
+  // The system colour is stored as the negative number it is as a signed value.
+  MainWindowHarness again;
+  again->close();
+  EXPECT_EQ(store::RegistryKey(keyPath, regFileOf(again)).readBinaryDouble("FalseColor"), -2147483640.0);
+}
+
+TEST(MainStore, SavedDataLoadsBackSorted) {
+  MainWindowHarness w;
+  w->RecordUser = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+  w->RecordNum = {5, 3, 3, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
+  for (std::size_t i = 3; i < 10; ++i) w->RecordUser[i] = QStringLiteral("Пусто");
+  w->TrueColor = colorRGB(10, 20, 30);
+  w->LngNum = 2;
+  w->close();
+
+  MainSettings settings;
+  settings.registryFile = regFileOf(w);
+  settings.languageFile = (w.dir.path() + QStringLiteral("/none.ini")).toStdString();
+  TfrmMain loaded(settings);
+  EXPECT_EQ(loaded.RecordNum[0], 3);
+  EXPECT_EQ(loaded.RecordUser[0], QStringLiteral("b"));
+  EXPECT_EQ(loaded.RecordUser[1], QStringLiteral("c")) << "equal counts keep their order";
+  EXPECT_EQ(loaded.RecordUser[2], QStringLiteral("a"));
+  EXPECT_EQ(loaded.TrueColor, colorRGB(10, 20, 30));
+  EXPECT_EQ(loaded.FalseColor, clWindowText);
+  EXPECT_EQ(loaded.LngNum, 2);
+}
+
+TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
+  QTemporaryDir dir;
+  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  // The test runs in the C locale: '.' is the decimal separator.
+  writeRegFile(file,
+               "\"User1\"=\"   \"\r\n\"Num1\"=\" 15 \"\r\n"          // blank name; spaces around a count
+               "\"User2\"=\"  Пётр  \"\r\n\"Num2\"=\"abc\"\r\n"      // blanks kept; no number
+               "\"User3\"=\"c\"\r\n\"Num3\"=\"12.7\"\r\n"             // a fraction
+               "\"User4\"=\"d\"\r\n\"Num4\"=\"\t8\"\r\n"              // a tab before
+               "\"User5\"=\"e\"\r\n\"Num5\"=\"-5\"\r\n"               // negative: sorts first
+               "\"User6\"=\"f\"\r\n\"Num6\"=\"2e3\"\r\n"              // an exponent
+               "\"User7\"=\"g\"\r\n\"Num7\"=hex(2):37,00,00,00\r\n"   // REG_EXPAND_SZ "7"
+               "\"TrueColor\"=\"255\"\r\n"                            // a colour as a string
+               "\"FalseColor\"=hex:ff,00,00,00\r\n"                   // a colour of 4 bytes
+               "\"LngNum\"=\"2\"\r\n");                               // a number as a string
+  MainSettings settings;
+  settings.registryFile = file;
+  settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+  TfrmMain w(settings);
+  const std::vector<std::pair<QString, std::int32_t>> expected = {
+      {QStringLiteral("e"), -5},   {QStringLiteral("g"), 7},     {QStringLiteral("c"), 12},
+      {QStringLiteral("Пусто"), 15}, {QStringLiteral("f"), 2000}, {QStringLiteral("  Пётр  "), 9999},
+      {QStringLiteral("d"), 9999}, {QStringLiteral("Пусто"), 9999}, {QStringLiteral("Пусто"), 9999},
+      {QStringLiteral("Пусто"), 9999},
+  };
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(w.RecordUser[i], expected[i].first) << "entry " << i;
+    EXPECT_EQ(w.RecordNum[i], expected[i].second) << "entry " << i;
+  }
+  EXPECT_EQ(w.TrueColor, 255);
+  EXPECT_EQ(w.FalseColor, clWindowText);
+  EXPECT_EQ(w.LngNum, 1);
+}
+
+TEST(MainStore, AWrongTypedNameStopsStartUpAndWritesNothing) {
+  QTemporaryDir dir;
+  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  writeRegFile(file, "\"User1\"=\"a\"\r\n\"User3\"=dword:00000007\r\n");
+  const std::string before = bytesOf(file);
+  MainSettings settings;
+  settings.registryFile = file;
+  try {
+    TfrmMain w(settings);
+    FAIL() << "start-up went on";
+  } catch (const store::RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Invalid data type for 'User3'");
+  }
+  EXPECT_EQ(frmMain, nullptr);
+  EXPECT_EQ(bytesOf(file), before);
+}
+
+TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
+  QTemporaryDir dir;
+  // A file where the key's folder should be: no value can ever be stored.
+  std::ofstream(dir.filePath(QStringLiteral("blocker")).toStdString()) << "not a folder";
+  MainSettings settings;
+  settings.registryFile = dir.filePath(QStringLiteral("blocker/kvadron.reg")).toStdString();
+  settings.languageFile = dir.filePath(QStringLiteral("none.ini")).toStdString();
+  TfrmMain w(settings);
+  w.show();
+
+  BoxAnswer first;
+  answerNextBox(first, QMessageBox::AcceptRole);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(first.seen);
+  EXPECT_EQ(first.text, QStringLiteral("Failed to set data for 'User1'"));
+  EXPECT_EQ(first.caption, applicationTitle());
+  EXPECT_TRUE(w.isVisible()) << "the close is abandoned";
+
+  BoxAnswer second;
+  answerNextBox(second, QMessageBox::DestructiveRole);
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(second.seen) << "the next close tries the whole save again";
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MainStore, TerminationSignalsSaveOnceAndEndTheProgram) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    MainWindowHarness w;
+    SessionEndWatcher watcher([&w] { w->EndSession(); });
+    w->show();
+    w->RecordUser[0] = QStringLiteral("Игрок");
+    w->RecordNum[0] = 77;
+    QTimer::singleShot(0, [signal] { std::raise(signal); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(w->isVisible());
+    const store::RegistryKey key(keyPath, regFileOf(w));
+    EXPECT_EQ(key.readString("User1"), "Игрок") << "signal " << signal;
+    EXPECT_EQ(key.readString("Num1"), "77");
+    EXPECT_EQ(key.readDword("LngNum"), 1u);
+    EXPECT_TRUE(w->close()) << "a later close does not save again";
+  }
+}
