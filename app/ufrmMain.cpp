@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "announce.h"
 #include "fonts.h"
 #include "hints.h"
 #include "lang/language.h"
@@ -85,6 +86,8 @@ TfrmMain::TfrmMain(MainSettings settings)
   Label3->setObjectName(QStringLiteral("Label3"));
   lblXod->setCaption(QStringLiteral("0"));
   lblXod->setFont(pixelFont(uiFamily, 11, true));
+  lblXod->setAccessibleRole(QAccessible::StaticText);
+  lblXod->setAccessibleName(Label3->text());
   setHint(lblXod, QStringLiteral("Количество сделанных ходов"));
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setGeometry(8, 343, 244, 18);
@@ -94,6 +97,8 @@ TfrmMain::TfrmMain(MainSettings settings)
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setGeometry(2, 365, 255, 20);
   StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
+  ParentPanel->setAccessibleName(QStringLiteral("Игровое поле"));
 
   const QFont tileFont = pixelFont(tileFamily, 21, true);
   for (int n = 1; n <= 16; ++n) {
@@ -104,6 +109,8 @@ TfrmMain::TfrmMain(MainSettings settings)
     tile->setCaption(QString::number(n));
     tile->setFont(tileFont);
     tile->setCursor(Qt::PointingHandCursor);
+    tile->setAccessibleRole(QAccessible::Button);
+    tile->setAccessibleName(QString::number(n));
     tiles_[std::size_t(n - 1)] = tile;
     if (n < 16) connect(tile, &BevelPanel::clicked, this, [this, tile] { Panel1Click(tile); });
   }
@@ -155,7 +162,10 @@ void TfrmMain::ApplyLanguage(int number) {
   targets["btnOptions"] = setsCaption(btnOptions);
   targets["btnOptions.hint"] = setsHint(btnOptions);
   targets["lblXod.hint"] = setsHint(lblXod);
-  targets["Label3"] = setsText(Label3);
+  targets["Label3"] = [this](const QString& legend) {
+    Label3->setText(legend);
+    lblXod->setAccessibleName(legend);
+  };
   if (applyWindowTexts(lang::MainKeys, number, targets)) hints_->refresh();
 }
 
@@ -166,7 +176,26 @@ bool TfrmMain::onHomeCell(const BevelPanel* tile) const {
   return tile->x() == home.left && tile->y() == home.top;
 }
 
-void TfrmMain::recolor(BevelPanel* tile) { tile->setCaptionColor(onHomeCell(tile) ? TrueColor : FalseColor); }
+void TfrmMain::recolor(BevelPanel* tile) {
+  const bool home = onHomeCell(tile);
+  tile->setCaptionColor(home ? TrueColor : FalseColor);
+  const QString place = home ? QStringLiteral("на своём месте") : QStringLiteral("не на своём месте");
+  if (tile->accessibleDescription() != place) {
+    tile->setAccessibleDescription(place);
+    QAccessibleEvent changed(tile, QAccessible::DescriptionChanged);
+    announce(changed);
+  }
+}
+
+namespace {
+
+// Lets a screen reader know that a tile went elsewhere.
+void announceMove(BevelPanel* tile) {
+  QAccessibleEvent moved(tile, QAccessible::LocationChanged);
+  announce(moved);
+}
+
+}  // namespace
 
 void TfrmMain::Panel1Click(BevelPanel* sender) {
   BevelPanel* hole = tile(16);
@@ -176,12 +205,14 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     const int left = sender->x();
     sender->move(hole->x(), sender->y());
     hole->move(left, hole->y());
+    announceMove(sender);
     if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
   }
   if (rules::slidesVertically(cell(sender), cell(hole), TileStep)) {
     const int top = sender->y();
     sender->move(sender->x(), hole->y());
     hole->move(hole->x(), top);
+    announceMove(sender);
     if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
   }
   recolor(sender);
@@ -231,6 +262,9 @@ void TfrmMain::CheckSolved() {
   int home = 0;
   for (int n = 1; n <= 15; ++n) home += onHomeCell(tile(n)) ? 1 : 0;
   if (home != 15) return;
+  ParentPanel->setAccessibleDescription(QStringLiteral("Собрано! Ходов: %1").arg(MoveCount));
+  QAccessibleEvent solved(ParentPanel, QAccessible::Alert);
+  announce(solved);
   NewGame();
 }
 

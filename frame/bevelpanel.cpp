@@ -1,8 +1,11 @@
 // Painting of the bevelled panel: outer bevel, border, inner bevel, face, caption.
 #include "bevelpanel.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "announce.h"
 
 namespace {
 
@@ -30,9 +33,40 @@ void drawBevel(QPainter& p, QRect& rect, BevelPanel::Bevel bevel, int width, con
     frame3D(p, rect, dark, light, width);
 }
 
+// The screen reader's view of a panel: its role, its caption as its value,
+// and a press action for a panel that is clicked (a tile).
+class BevelPanelAccessible : public QAccessibleWidget {
+ public:
+  explicit BevelPanelAccessible(BevelPanel* panel) : QAccessibleWidget(panel, panel->accessibleRole()) {}
+
+  // The role is asked each time: the interface may be made before the panel's role is set.
+  QAccessible::Role role() const override { return panel()->accessibleRole(); }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return panel()->caption();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override {
+    return panel()->accessibleRole() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && panel()->accessibleRole() == QAccessible::Button) emit panel()->clicked();
+  }
+
+ private:
+  BevelPanel* panel() const { return static_cast<BevelPanel*>(widget()); }
+};
+
+QAccessibleInterface* bevelPanelInterface(const QString&, QObject* object) {
+  auto* panel = qobject_cast<BevelPanel*>(object);
+  return panel ? new BevelPanelAccessible(panel) : nullptr;
+}
+
 }  // namespace
 
-BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {}
+BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(bevelPanelInterface), true);
+  (void)factoryInstalled;
+}
 
 void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth) {
   outer_ = outer;
@@ -48,8 +82,11 @@ void BevelPanel::setColor(TColor color) {
 }
 
 void BevelPanel::setCaption(const QString& caption) {
+  if (caption == caption_) return;
   caption_ = caption;
   update();
+  QAccessibleValueChangeEvent changed(this, caption_);
+  announce(changed);
 }
 
 void BevelPanel::setCaptionColor(TColor color) {

@@ -2,6 +2,7 @@
 // centred caption; it is the frame panel, the board, the tiles and the value boxes.
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,11 @@ class BevelPanel : public QWidget {
   void setCaptionColor(TColor color);
   TColor captionColor() const { return captionColor_; }
 
+  // What a screen reader takes the panel for: a tile is a button that can
+  // be pressed, a value box shows its caption as its value.
+  void setAccessibleRole(QAccessible::Role role) { role_ = role; }
+  QAccessible::Role accessibleRole() const { return role_; }
+
  signals:
   // A left-button press and release inside the panel, as a click.
   void clicked();
@@ -48,4 +54,5 @@ class BevelPanel : public QWidget {
   QString caption_;
   TColor captionColor_ = clWindowText;
   bool pressed_ = false;
+  QAccessible::Role role_ = QAccessible::Pane;
 };

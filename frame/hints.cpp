@@ -1,6 +1,7 @@
 // Hint storage and the status-bar hint tracker.
 #include "hints.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -14,7 +15,14 @@ namespace {
 const char* const hintProperty = "kvadronHint";
 }
 
-void setHint(QWidget* widget, const QString& hint) { widget->setProperty(hintProperty, hint); }
+void setHint(QWidget* widget, const QString& hint) {
+  widget->setProperty(hintProperty, hint);
+  // A screen reader tells the same; a button that shows only a symbol
+  // ("?", "_", "X") is named by its hint.
+  widget->setAccessibleDescription(longHint(hint));
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->text().size() == 1)
+    widget->setAccessibleName(longHint(hint));
+}
 
 QString hint(const QWidget* widget) { return widget->property(hintProperty).toString(); }
 
