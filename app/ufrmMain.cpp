@@ -189,8 +189,11 @@ void TfrmMain::recolor(BevelPanel* tile) {
 
 namespace {
 
-// Lets a screen reader know that a tile went elsewhere.
-void announceMove(BevelPanel* tile) {
+// Repaints where the tile stood with a pixel to spare (a fractional display
+// scale rounds the old place inwards and would leave a line of it behind),
+// and lets a screen reader know that the tile went elsewhere.
+void tileMoved(BevelPanel* tile, QRect from) {
+  tile->parentWidget()->update(from.adjusted(-1, -1, 1, 1));
   QAccessibleEvent moved(tile, QAccessible::LocationChanged);
   announce(moved);
 }
@@ -202,17 +205,17 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   const auto cell = [](const BevelPanel* p) { return rules::Cell{p->x(), p->y()}; };
   const bool counting = GameState == QLatin1String("playgame");
   if (rules::slidesSideways(cell(sender), cell(hole), TileStep)) {
-    const int left = sender->x();
+    const QRect from = sender->geometry();
     sender->move(hole->x(), sender->y());
-    hole->move(left, hole->y());
-    announceMove(sender);
+    hole->move(from.left(), hole->y());
+    tileMoved(sender, from);
     if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
   }
   if (rules::slidesVertically(cell(sender), cell(hole), TileStep)) {
-    const int top = sender->y();
+    const QRect from = sender->geometry();
     sender->move(sender->x(), hole->y());
-    hole->move(hole->x(), top);
-    announceMove(sender);
+    hole->move(hole->x(), from.top());
+    tileMoved(sender, from);
     if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
   }
   recolor(sender);

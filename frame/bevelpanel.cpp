@@ -11,14 +11,14 @@ namespace {
 
 // Draws `width` one-pixel rings inside `rect`, light above-left and dark
 // below-right (or the other way round for a lowered bevel), and shrinks it.
+// Filled strips, not lines, so that at a fractional display scale the rings
+// still meet without gaps.
 void frame3D(QPainter& p, QRect& rect, const QColor& topLeft, const QColor& bottomRight, int width) {
-  for (int i = 0; i < width; ++i) {
-    p.setPen(topLeft);
-    p.drawLine(rect.topLeft(), rect.topRight());
-    p.drawLine(rect.topLeft(), rect.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(rect.bottomLeft(), rect.bottomRight());
-    p.drawLine(rect.topRight(), rect.bottomRight());
+  for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
+    p.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
+    p.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
+    p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+    p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
     rect.adjust(1, 1, -1, -1);
   }
 }
