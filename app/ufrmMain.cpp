@@ -55,6 +55,8 @@ void setApplicationTitle(const QString& title) {
 }
 
 TfrmMain::TfrmMain(MainSettings settings)
+    // frmMain names this window from the start: every other window reaches
+    // the game through it, even while the first shuffle runs.
     : frame_((frmMain = this, new FormFrame(this, QSize(259, 387), builtInTitle, 234))),
       btnHelp(makeNamedButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе"),
                               QRect(190, 4, 20, 20))),
