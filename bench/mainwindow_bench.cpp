@@ -1,5 +1,5 @@
-// One shuffle (NewGame) of the main window, hidden as at start-up and shown,
-// on the offscreen platform.
+// The main window on the offscreen platform: one shuffle (NewGame), hidden
+// as at start-up and shown, and applying a language from the shipped file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,10 +9,11 @@
 
 namespace {
 
-std::unique_ptr<TfrmMain> makeWindow(const QTemporaryDir& dir) {
+std::unique_ptr<TfrmMain> makeWindow(const QTemporaryDir& dir, const QString& languageFile = {}) {
   MainSettings settings;
   settings.registryFile = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
-  settings.languageFile = (dir.path() + QStringLiteral("/languages.ini")).toStdString();
+  settings.languageFile =
+      (languageFile.isEmpty() ? dir.path() + QStringLiteral("/languages.ini") : languageFile).toStdString();
   return std::make_unique<TfrmMain>(settings);
 }
 
@@ -31,6 +32,19 @@ void NewGameShown(benchmark::State& state) {
   for (auto _ : state) window->NewGame();
 }
 BENCHMARK(NewGameShown)->Unit(benchmark::kMillisecond);
+
+// From opening the file to the last caption set; English and Russian in
+// turn, so every pass changes every text.
+void ApplyLanguage(benchmark::State& state) {
+  QTemporaryDir dir;
+  auto window = makeWindow(dir, QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini"));
+  int number = 1;
+  for (auto _ : state) {
+    number = 3 - number;
+    window->ApplyLanguage(number);
+  }
+}
+BENCHMARK(ApplyLanguage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
