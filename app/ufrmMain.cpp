@@ -14,6 +14,7 @@
 #include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
+#include "ufrmRecords.h"
 #include "window_texts.h"
 
 TfrmMain* frmMain = nullptr;
@@ -112,6 +113,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnClose, &QAbstractButton::clicked, this, &TfrmMain::btnCloseClick);
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
   connect(btnNew, &QAbstractButton::clicked, this, &TfrmMain::btnNewClick);
+  connect(btnRecords, &QAbstractButton::clicked, this, &TfrmMain::btnRecordsClick);
   frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
   hints_ = new HintTracker(StatusBar1, this);
 
@@ -237,6 +239,8 @@ void TfrmMain::btnCloseClick() { close(); }
 void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
+
+void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (closed_) {
