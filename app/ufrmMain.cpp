@@ -14,6 +14,7 @@
 #include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
+#include "ufrmInput.h"
 #include "ufrmRecords.h"
 #include "window_texts.h"
 
@@ -227,6 +228,16 @@ void TfrmMain::CheckSolved() {
   int home = 0;
   for (int n = 1; n <= 15; ++n) home += onHomeCell(tile(n)) ? 1 : 0;
   if (home != 15) return;
+  if (MoveCount < RecordNum[9]) {
+    TfrmInput frmInput(this);
+    frmInput.lblXod->setText(QString::number(MoveCount));
+    frmInput.exec();
+    RecordNum[9] = MoveCount;
+    RecordUser[9] = frmInput.PlayerName;
+    SortRecords();
+  }
+  // A session end may have closed the program while the name was asked for.
+  if (closed_) return;
   NewGame();
 }
 
