@@ -15,6 +15,8 @@
 #include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
+#include "ufrmInput.h"
+#include "ufrmRecords.h"
 #include "window_texts.h"
 
 TfrmMain* frmMain = nullptr;
@@ -121,6 +123,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnClose, &QAbstractButton::clicked, this, &TfrmMain::btnCloseClick);
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
   connect(btnNew, &QAbstractButton::clicked, this, &TfrmMain::btnNewClick);
+  connect(btnRecords, &QAbstractButton::clicked, this, &TfrmMain::btnRecordsClick);
   frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
   hints_ = new HintTracker(StatusBar1, this);
 
@@ -270,6 +273,16 @@ void TfrmMain::CheckSolved() {
   ParentPanel->setAccessibleDescription(QStringLiteral("Собрано! Ходов: %1").arg(MoveCount));
   QAccessibleEvent solved(ParentPanel, QAccessible::Alert);
   announce(solved);
+  if (MoveCount < RecordNum[9]) {
+    TfrmInput frmInput(this);
+    frmInput.lblXod->setText(QString::number(MoveCount));
+    frmInput.exec();
+    RecordNum[9] = MoveCount;
+    RecordUser[9] = frmInput.PlayerName;
+    SortRecords();
+  }
+  // A session end may have closed the program while the name was asked for.
+  if (closed_) return;
   NewGame();
 }
 
@@ -280,3 +293,5 @@ void TfrmMain::btnCloseClick() { close(); }
 void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
+
+void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this); }

@@ -86,6 +86,7 @@ class TfrmMain : public QWidget {
   void btnCloseClick();
   void btnMinClick();
   void btnNewClick();
+  void btnRecordsClick();
   void recolor(BevelPanel* tile);
   bool onHomeCell(const BevelPanel* tile) const;
   bool askEndWithoutSaving(const QString& error);

@@ -96,6 +96,7 @@ TEST_F(Accessibility, PressingATileMovesItAndTheMoveIsAnnounced) {
 
 TEST_F(Accessibility, ASolvedBoardIsAnnounced) {
   MainWindowHarness w;
+  w->RecordNum.fill(0);  // no record: the name window stays shut
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
   MoveCount = 41;
   events.clear();

@@ -117,7 +117,9 @@ TEST_F(MainBoard, RecolorTilesColoursTheFifteenTilesOnly) {
 }
 
 TEST_F(MainBoard, ASolvedBoardIsFoundAtTheNextClickAndReshuffles) {
-  // As a shuffle may leave it: solved, and the state back to play.
+  // As a shuffle may leave it: solved, and the state back to play. The
+  // table is full of better results, so no name is asked for.
+  w->RecordNum.fill(0);
   setBoard(*w.window, solvedBoard);
   MoveCount = 5;
   w->Panel1Click(w->tile(11));  // diagonal to the hole: no move, but the test runs

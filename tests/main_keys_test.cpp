@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "dialog_support.h"
 #include "window_support.h"
 
 namespace {
@@ -124,6 +125,10 @@ TEST_F(MainKeys, AcceleratorsPressTheirButtonsWithOrWithoutAlt) {
     QSignalSpy newSpy(w->btnNew, &QAbstractButton::clicked);
     QSignalSpy recordsSpy(w->btnRecords, &QAbstractButton::clicked);
     QSignalSpy optionsSpy(w->btnOptions, &QAbstractButton::clicked);
+    // A button that opens a window: close it again.
+    const OnModal closeWindow([](QWidget* modal) {
+      if (modal) modal->close();
+    });
     sendKey(w.window.get(), c.key, c.mods, keyY, QString::fromUtf16(c.text));
     EXPECT_EQ(newSpy.count(), c.button == &TfrmMain::btnNew ? 1 : 0) << c.what;
     EXPECT_EQ(recordsSpy.count(), c.button == &TfrmMain::btnRecords ? 1 : 0) << c.what;

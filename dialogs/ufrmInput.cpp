@@ -1,0 +1,111 @@
+// The name-entry window: layout, texts, and the refusal of a blank name.
+#include "ufrmInput.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QShowEvent>
+
+#include "fonts.h"
+#include "lang/language.h"
+#include "records_texts.h"
+#include "ufrmMain.h"
+#include "window_texts.h"
+
+QString ErrText;
+QString ErrCaption;
+
+namespace {
+
+constexpr TColor legendBlue = colorRGB(0, 0, 232);
+
+BevelPanel* makeCountPanel(QWidget* parent) {
+  auto* panel = new BevelPanel(parent);
+  panel->setObjectName(QStringLiteral("Panel2"));
+  panel->setGeometry(266, 35, 129, 41);
+  panel->setBevels(BevelPanel::Bevel::Lowered);
+  return panel;
+}
+
+QLineEdit* makeNameEdit(QWidget* parent) {
+  auto* edit = new QLineEdit(QStringLiteral("Игрок"), parent);
+  edit->setObjectName(QStringLiteral("UserNameText"));
+  edit->setGeometry(16, 57, 234, 19);
+  edit->setFrame(false);
+  return edit;
+}
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+}  // namespace
+
+TfrmInput::TfrmInput(QWidget* owner)
+    : FramedDialog(owner, QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
+      btnClose(frame().btnClose),
+      Label4(named(makeLabel(frame().Panel, QStringLiteral("Ваш результат занесен в таблицу рекордов"),
+                             QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), legendBlue),
+                   "Label4")),
+      UserNameText(makeNameEdit(frame().Panel)),
+      Panel2(makeCountPanel(frame().Panel)),
+      Label3(named(makeLabel(Panel2, QStringLiteral("Количество ходов"), QRect(8, 4, 113, 13),
+                             pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop),
+                   "Label3")),
+      lblXod(named(makeLabel(Panel2, QStringLiteral("0"), QRect(8, 21, 113, 13), pixelFont(uiFamily, 11, true),
+                             clWindowText, Qt::AlignHCenter | Qt::AlignTop),
+                   "lblXod")),
+      cmdClose(named(
+          makeButton(frame().Panel, QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"), QRect(322, 85, 73, 25)),
+          "cmdClose")) {
+  setObjectName(QStringLiteral("frmInput"));
+  btnClose->setEnabled(false);
+  UserNameText->setFocus();
+  connect(cmdClose, &QAbstractButton::clicked, this, &TfrmInput::cmdCloseClick);
+}
+
+void TfrmInput::showEvent(QShowEvent* event) {
+  FramedDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmInput::FormShow() {
+  TextTargets targets = frameTargets(frame());
+  targets["cmdClose"] = setsCaption(cmdClose);
+  targets["cmdClose.hint"] = setsHint(cmdClose);
+  targets["Label3"] = setsText(Label3);
+  targets["Label4"] = setsText(Label4);
+  targets["UserNameText"] = [this](const QString& text) { UserNameText->setText(text); };
+  targets["ErrText"] = [](const QString& text) { ErrText = text; };
+  targets["ErrCaption"] = [](const QString& text) { ErrCaption = text; };
+  applyWindowTexts(lang::InputKeys, frmMain->LngNum, targets);
+  // Typing replaces the offered name rather than adding to it.
+  UserNameText->selectAll();
+}
+
+void TfrmInput::cmdCloseClick() {
+  if (refuseBlankName()) return;
+  close();
+}
+
+void TfrmInput::done(int result) {
+  if (refuseBlankName()) return;
+  FormClose();
+  FramedDialog::done(result);
+}
+
+void TfrmInput::FormClose() { PlayerName = UserNameText->text(); }
+
+bool TfrmInput::refuseBlankName() {
+  if (!isBlankName(UserNameText->text())) return false;
+  QMessageBox box(QMessageBox::Critical, ErrCaption, ErrText, QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("ErrBox"));
+  box.setTextFormat(Qt::PlainText);
+  // For an empty title the platform would show the program's name; a lone
+  // zero-width space keeps the caption as empty as the language left it.
+  box.setWindowTitle(ErrCaption.isEmpty() ? QString(QChar(0x200B)) : ErrCaption);
+  box.exec();
+  return true;
+}

@@ -1,0 +1,49 @@
+// TfrmInput: the name-entry window that congratulates the player on a
+// record and asks for the name to enter with it.
+#pragma once
+
+#include <QString>
+
+#include "bevelpanel.h"
+#include "flatbutton.h"
+#include "framed_dialog.h"
+
+class QLabel;
+class QLineEdit;
+
+// The text and caption of the empty-name error box. The window's language
+// loader sets them; they outlive the window and keep the last loaded values.
+extern QString ErrText;
+extern QString ErrCaption;
+
+class TfrmInput : public FramedDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmInput(QWidget* owner);
+
+  // The name as typed, blanks kept; filled when the window closes.
+  QString PlayerName;
+
+  FlatButton* const btnClose;  // disabled: the strip cannot close this window
+  QLabel* const Label4;
+  QLineEdit* const UserNameText;
+  BevelPanel* const Panel2;
+  QLabel* const Label3;
+  QLabel* const lblXod;  // the caller puts the move count here
+  FlatButton* const cmdClose;
+
+  // Ends the modal run unless the name is blank: every way of closing the
+  // window (its button, a close request from the window manager) ends here.
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormShow();
+  void cmdCloseClick();
+  void FormClose();
+  // Shows the empty-name error and returns true when the name is blank.
+  bool refuseBlankName();
+};

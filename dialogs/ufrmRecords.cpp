@@ -1,0 +1,93 @@
+// The records window: the list of the table, its reset, and the texts.
+#include "ufrmRecords.h"
+
+#include <QListWidget>
+#include <QShowEvent>
+
+#include "fonts.h"
+#include "lang/language.h"
+#include "records_texts.h"
+#include "ufrmMain.h"
+#include "window_texts.h"
+
+namespace {
+
+constexpr int lineHeight = 13;
+
+QListWidget* makeList(QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QStringLiteral("lstRecords"));
+  list->setGeometry(13, 38, 209, 179);
+  list->setFrameShape(QFrame::NoFrame);
+  list->setFont(pixelFont(uiFamily, 11));
+  list->setUniformItemSizes(true);
+  list->setTextElideMode(Qt::ElideNone);
+  return list;
+}
+
+BevelPanel* makeButtonBar(QWidget* parent) {
+  auto* panel = new BevelPanel(parent);
+  panel->setObjectName(QStringLiteral("Panel2"));
+  panel->setGeometry(13, 232, 209, 33);
+  panel->setBevels(BevelPanel::Bevel::Lowered);
+  return panel;
+}
+
+FlatButton* makeNamedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                            QRect geometry) {
+  FlatButton* button = makeButton(parent, caption, hint, geometry);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+}  // namespace
+
+TfrmRecords::TfrmRecords(QWidget* owner)
+    : FramedDialog(owner, QSize(236, 276), QStringLiteral("Рекорды"), 210),
+      btnClose(frame().btnClose),
+      lstRecords(makeList(frame().Panel)),
+      Panel2(makeButtonBar(frame().Panel)),
+      btnReset(makeNamedButton(Panel2, "btnReset", QStringLiteral("&Очистить"), QStringLiteral("Очистить список"),
+                               QRect(8, 4, 81, 25))),
+      SpBtClose(makeNamedButton(Panel2, "SpBtClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
+                                QRect(120, 4, 81, 25))) {
+  setObjectName(QStringLiteral("frmRecords"));
+  lstRecords->setFocus();
+  connect(btnReset, &QAbstractButton::clicked, this, &TfrmRecords::btnResetClick);
+  connect(btnClose, &QAbstractButton::clicked, this, &TfrmRecords::btnCloseClick);
+  connect(SpBtClose, &QAbstractButton::clicked, this, &TfrmRecords::btnCloseClick);
+}
+
+void TfrmRecords::showEvent(QShowEvent* event) {
+  FramedDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmRecords::FormShow() {
+  listRecords();
+  TextTargets targets = frameTargets(frame());
+  targets["SpBtClose"] = setsCaption(SpBtClose);
+  targets["SpBtClose.hint"] = setsHint(SpBtClose);
+  targets["btnReset"] = setsCaption(btnReset);
+  targets["btnReset.hint"] = setsHint(btnReset);
+  applyWindowTexts(lang::RecordsKeys, frmMain->LngNum, targets);
+}
+
+void TfrmRecords::btnResetClick() {
+  // No confirmation; the table reaches the store when the main window closes.
+  frmMain->RecordUser.fill(EmptyRecordName);
+  frmMain->RecordNum.fill(EmptyRecordCount);
+  listRecords();
+}
+
+void TfrmRecords::btnCloseClick() { close(); }
+
+void TfrmRecords::listRecords() {
+  lstRecords->clear();
+  // QListWidget rows are plain text: a name is never read as markup.
+  for (const QString& line : recordLines(frmMain->RecordUser, frmMain->RecordNum)) {
+    auto* item = new QListWidgetItem(line, lstRecords);
+    item->setSizeHint(QSize(lstRecords->width(), lineHeight));
+  }
+  lstRecords->setCurrentRow(0);
+}

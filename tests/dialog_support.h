@@ -1,0 +1,68 @@
+// Helpers of the dialog tests: answering modal windows from inside their
+// modal run, as a player would, and checking that no caption is clipped.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+
+#include "flatbutton.h"
+#include "formframe.h"
+#include "window_support.h"
+
+
+// Acts once on the window that is modal when the next event loop runs: the
+// modal run that the test's next action starts, or none when no modal run
+// starts (then `act` sees null, e.g. from inside a shuffle's event
+// processing). Dropping it cancels an act that has not run.
+class OnModal {
+ public:
+  explicit OnModal(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      seen_ = QApplication::activeModalWidget();
+      ran_ = true;
+      act_(seen_);
+    });
+    timer_.start(0);
+  }
+  bool ran() const { return ran_; }
+  // The window it acted on (null if there was none or it is gone).
+  QWidget* seen() const { return seen_; }
+
+ private:
+  std::function<void(QWidget*)> act_;
+  QTimer timer_;
+  QPointer<QWidget> seen_;
+  bool ran_ = false;
+};
+
+// Every caption of a shown window fits its control with the window's real
+// fonts: the title ends before the close button, a fixed label holds its
+// text, a button's caption stays inside the button's frame.
+inline void expectCaptionsFit(QWidget* window, const std::string& context) {
+  FormFrame* frame = FormFrame::of(window);
+  ASSERT_NE(frame, nullptr);
+  for (const QLabel* title : {frame->Label1, frame->Label2})
+    EXPECT_LE(title->geometry().right(), frame->btnClose->x()) << context << ": title " << title->text().toStdString();
+  for (const QLabel* label : window->findChildren<QLabel*>()) {
+    if (label == frame->Label1 || label == frame->Label2) continue;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+        << context << ": " << label->objectName().toStdString() << " \"" << label->text().toStdString() << '"';
+  }
+  for (const FlatButton* button : window->findChildren<FlatButton*>()) {
+    // The label is drawn inside the button's frame.
+    const int frameWidth = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->caption());
+    EXPECT_LE(text.width(), button->width() - 2 * frameWidth)
+        << context << ": " << button->objectName().toStdString() << " \"" << button->caption().toStdString() << '"';
+    EXPECT_LE(text.height(), button->height() - 2 * frameWidth)
+        << context << ": " << button->objectName().toStdString();
+  }
+}

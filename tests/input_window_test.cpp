@@ -1,0 +1,273 @@
+// The name-entry window: its layout and texts, the default name, and the
+// refusal of a blank name by every way the window can be closed.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include "dialog_support.h"
+#include "hints.h"
+#include "lang/language.h"
+#include "records_texts.h"
+#include "ufrmInput.h"
+#include "window_support.h"
+
+namespace {
+
+// The shipped language file, copied beside the test programs.
+std::filesystem::path shippedLanguages() {
+  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+// What the empty-name box showed.
+struct BoxSeen {
+  bool shown = false;
+  QString text, title, platformTitle;
+  int titleWidth = -1;  // in the box's font
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::TextFormat format = Qt::AutoText;
+  QWidget* owner = nullptr;
+};
+
+// Notes the message box of the next modal run and presses its OK.
+std::unique_ptr<OnModal> answerBox(BoxSeen& seen) {
+  return std::make_unique<OnModal>([&seen](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    seen = {true,
+            box->text(),
+            box->windowTitle(),
+            box->windowHandle()->title(),
+            box->fontMetrics().horizontalAdvance(box->windowTitle()),
+            box->icon(),
+            box->standardButtons(),
+            box->textFormat(),
+            box->parentWidget()};
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+// A close request from the window manager, as the platform delivers it.
+void requestClose(QWidget* window) {
+  QCloseEvent close;
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+class InputWindow : public ::testing::Test {
+ protected:
+  QString languageFile() const { return w.dir.path() + QStringLiteral("/languages.ini"); }
+  MainWindowHarness w;
+};
+
+}  // namespace
+
+TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
+  TfrmInput d(w.window.get());
+  struct Row {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+  } rows[] = {
+      {"Panel", "frmInput", {0, 0, 408, 120}},      {"LineShape", "Panel", {2, 2, 404, 24}},
+      {"btnClose", "Panel", {382, 4, 20, 20}},      {"Label4", "Panel", {16, 35, 233, 13}},
+      {"UserNameText", "Panel", {16, 57, 234, 19}}, {"Panel2", "Panel", {266, 35, 129, 41}},
+      {"Label3", "Panel2", {8, 4, 113, 13}},        {"lblXod", "Panel2", {8, 21, 113, 13}},
+      {"cmdClose", "Panel", {322, 85, 73, 25}},
+  };
+  EXPECT_EQ(d.size(), QSize(408, 120));
+  for (const Row& r : rows) {
+    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
+    ASSERT_NE(widget, nullptr) << r.name;
+    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
+    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
+  }
+  EXPECT_EQ(d.parentWidget(), w.window.get());
+  EXPECT_EQ(d.frame().title(), QStringLiteral("Поздравляю!"));
+  EXPECT_FALSE(d.btnClose->isEnabled());
+  EXPECT_EQ(d.Label4->text(), QStringLiteral("Ваш результат занесен в таблицу рекордов"));
+  EXPECT_EQ(d.Label3->text(), QStringLiteral("Количество ходов"));
+  EXPECT_EQ(d.lblXod->text(), QStringLiteral("0"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Игрок"));
+  EXPECT_FALSE(d.UserNameText->hasFrame());
+  EXPECT_EQ(d.cmdClose->caption(), QStringLiteral("&Закрыть"));
+  EXPECT_EQ(hint(d.cmdClose), QStringLiteral("Закрыть"));
+  EXPECT_EQ(d.Panel2->bevelOuter(), BevelPanel::Bevel::Lowered);
+  EXPECT_EQ(d.Panel2->bevelInner(), BevelPanel::Bevel::None);
+  for (const QLabel* label : {d.Label3, d.lblXod, d.Label4}) {
+    EXPECT_EQ(label->font().pixelSize(), 11);
+    EXPECT_EQ(label->font().bold(), label != d.Label4);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  }
+  EXPECT_TRUE(d.Label3->alignment().testFlag(Qt::AlignHCenter));
+  EXPECT_TRUE(d.lblXod->alignment().testFlag(Qt::AlignHCenter));
+  EXPECT_EQ(d.Label4->palette().color(QPalette::WindowText), QColor(0, 0, 232));
+  EXPECT_EQ(d.lblXod->palette().color(QPalette::WindowText), toQColor(clWindowText));
+  EXPECT_TRUE(d.PlayerName.isEmpty());
+
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  EXPECT_EQ(QApplication::focusWidget(), d.UserNameText);
+  EXPECT_EQ(d.UserNameText->selectedText(), QStringLiteral("Игрок")) << "typing replaces the offered name";
+  QTest::mouseClick(d.btnClose, Qt::LeftButton);
+  EXPECT_TRUE(d.isVisible()) << "the strip's button does not close the window";
+}
+
+TEST_F(InputWindow, ADefaultNameComesFromTheLanguageOrIsBuiltIn) {
+  struct Case {
+    const char* what;
+    const char* file;  // null: no language file
+    QString name;
+  } cases[] = {
+      {"no language file", nullptr, QStringLiteral("Игрок")},
+      {"no section for the language", "[Languages]\nnum=1\n1=Missing\n", QStringLiteral("Игрок")},
+      {"the language's default name", "[Languages]\n1=En\n[En]\nfrmInp.defaulttext=Player\n", QStringLiteral("Player")},
+      {"a section lacking the key", "[Languages]\n1=En\n[En]\nfrmInp.caption=Hi\n", QString()},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(languageFile());
+    if (c.file) writeFile(languageFile(), c.file);
+    TfrmInput d(w.window.get());
+    d.show();
+    EXPECT_EQ(d.UserNameText->text(), c.name) << c.what;
+  }
+}
+
+TEST_F(InputWindow, ABlankNameIsRefusedWithTheErrorBox) {
+  struct Case {
+    const char* what;
+    const char* file;  // null: no language file
+    QString text, caption;
+  } cases[] = {
+      {"texts from the language, shown as plain text",
+       "[Languages]\n1=En\n[En]\nfrmInp.Err.lpText=<b>No</b> name\nfrmInp.Err.lpCaption=Oops\n",
+       QStringLiteral("<b>No</b> name"), QStringLiteral("Oops")},
+      {"no language loaded: an empty text and an empty caption", nullptr, QString(), QString()},
+  };
+  const QString blanks[] = {QString(), QStringLiteral("   "), QStringLiteral("\t \n"), QStringLiteral(" \u00a0 ")};
+  for (const Case& c : cases) {
+    QFile::remove(languageFile());
+    if (c.file) writeFile(languageFile(), c.file);
+    ErrText.clear();  // as at program start
+    ErrCaption.clear();
+    for (const QString& blank : blanks) {
+      TfrmInput d(w.window.get());
+      d.show();
+      d.UserNameText->setText(blank);
+      BoxSeen box;
+      const auto answer = answerBox(box);
+      QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+      ASSERT_TRUE(box.shown) << c.what;
+      EXPECT_EQ(box.text, c.text) << c.what;
+      if (c.caption.isEmpty()) {
+        // An empty title would make the platform show the program's name.
+        EXPECT_FALSE(box.platformTitle.isEmpty()) << c.what;
+        EXPECT_EQ(box.titleWidth, 0) << c.what << ": the caption shows nothing";
+      } else {
+        EXPECT_EQ(box.title, c.caption) << c.what;
+        EXPECT_EQ(box.platformTitle, c.caption) << c.what;
+      }
+      EXPECT_EQ(box.icon, QMessageBox::Critical);
+      EXPECT_EQ(box.buttons, QMessageBox::Ok);
+      EXPECT_EQ(box.format, Qt::PlainText);
+      EXPECT_EQ(box.owner, &d);
+      EXPECT_TRUE(d.isVisible()) << c.what;
+      EXPECT_TRUE(d.PlayerName.isEmpty());
+    }
+  }
+}
+
+TEST_F(InputWindow, EscapeAndCloseRequestsCannotPassABlankName) {
+  TfrmInput d(w.window.get());
+  d.show();
+  d.UserNameText->clear();
+  {
+    BoxSeen box;
+    const auto answer = answerBox(box);
+    sendKey(&d, Qt::Key_Escape, Qt::NoModifier, 9, QStringLiteral("\x1b"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box.shown) << "Escape does nothing";
+    EXPECT_TRUE(d.isVisible());
+  }
+  {
+    BoxSeen box;
+    const auto answer = answerBox(box);
+    requestClose(&d);
+    EXPECT_TRUE(box.shown);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.PlayerName.isEmpty());
+  }
+  d.UserNameText->setText(QStringLiteral(" Ann "));
+  requestClose(&d);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.PlayerName, QStringLiteral(" Ann ")) << "copied untrimmed";
+}
+
+TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  w->LngNum = 2;  // English
+  {
+    TfrmInput d(w.window.get());
+    d.show();
+    EXPECT_EQ(d.frame().title(), QStringLiteral("Congratulations!"));
+    EXPECT_EQ(hint(d.btnClose), QStringLiteral("Close"));
+    EXPECT_EQ(d.cmdClose->caption(), QStringLiteral("&Close"));
+    EXPECT_EQ(hint(d.cmdClose), QStringLiteral("Close"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("Moves made"));
+    EXPECT_EQ(d.Label4->text(), QStringLiteral("Your score is in the high-score table"));
+    EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Player"));
+    EXPECT_EQ(ErrText, QStringLiteral("The name cannot be empty. Please enter your name."));
+    EXPECT_EQ(ErrCaption, QStringLiteral("Error"));
+  }
+  // A language without a section changes nothing: the box keeps the last texts.
+  w->LngNum = 99;
+  TfrmInput d(w.window.get());
+  d.show();
+  EXPECT_EQ(d.frame().title(), QStringLiteral("Поздравляю!"));
+  d.UserNameText->clear();
+  BoxSeen box;
+  const auto answer = answerBox(box);
+  QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+  EXPECT_EQ(box.text, QStringLiteral("The name cannot be empty. Please enter your name."));
+  EXPECT_EQ(box.title, QStringLiteral("Error"));
+}
+
+TEST(InputWindowTexts, NoCaptionIsClippedInAnyShippedLanguage) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  const int languages = int(lang::languageList(shippedLanguages()).size());
+  ASSERT_GE(languages, 3);
+  // Number 0 names no language: the built-in texts.
+  for (int n = 0; n <= languages; ++n) {
+    w->LngNum = n;
+    TfrmInput d(w.window.get());
+    d.show();
+    expectCaptionsFit(&d, "language " + std::to_string(n));
+    EXPECT_LE(d.UserNameText->fontMetrics().horizontalAdvance(d.UserNameText->text()), d.UserNameText->width() - 4);
+  }
+}
+
+TEST(BlankName, OnlyBlanksAndControlCharactersAreBlank) {
+  struct Case {
+    QString name;
+    bool blank;
+  } cases[] = {
+      {QString(), true},
+      {QStringLiteral(" \t\r\n\x01\x1f"), true},
+      {QStringLiteral("\u00a0\u3000"), true},
+      {QStringLiteral("\x7f"), true},
+      {QStringLiteral(" a "), false},
+      {QStringLiteral("-"), false},
+      {QStringLiteral("Ё"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isBlankName(c.name), c.blank) << c.name.toStdString();
+}

@@ -1,0 +1,172 @@
+// The records window: the list lines, the reset, closing, its texts, and
+// the main window's Records button that opens it.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+
+#include "dialog_support.h"
+#include "hints.h"
+#include "lang/language.h"
+#include "records_texts.h"
+#include "ufrmRecords.h"
+#include "window_support.h"
+
+namespace {
+
+// The shipped language file, copied beside the test programs.
+std::filesystem::path shippedLanguages() {
+  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
+}
+
+QStringList linesOf(const QListWidget* list) {
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
+}
+
+const QStringList emptyTableLines = {
+    QStringLiteral("1     Пусто - 9999"), QStringLiteral("2     Пусто - 9999"), QStringLiteral("3     Пусто - 9999"),
+    QStringLiteral("4     Пусто - 9999"), QStringLiteral("5     Пусто - 9999"), QStringLiteral("6     Пусто - 9999"),
+    QStringLiteral("7     Пусто - 9999"), QStringLiteral("8     Пусто - 9999"), QStringLiteral("9     Пусто - 9999"),
+    QStringLiteral("10   Пусто - 9999"),
+};
+
+}  // namespace
+
+TEST(RecordLines, RankFillerNameAndCountWithoutEscaping) {
+  struct Case {
+    int index;
+    QString name;
+    std::int32_t count;
+    QString line;
+  } cases[] = {
+      {0, QStringLiteral("Пусто"), 9999, QStringLiteral("1     Пусто - 9999")},
+      {8, QStringLiteral("Ann"), 42, QStringLiteral("9     Ann - 42")},
+      {9, QStringLiteral("Пусто"), 9999, QStringLiteral("10   Пусто - 9999")},
+      {3, QStringLiteral("A - B"), 7, QStringLiteral("4     A - B - 7")},
+      {1, QStringLiteral("  Bo  "), -3, QStringLiteral("2       Bo   - -3")},
+      {2, QString(), 0, QStringLiteral("3      - 0")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(recordLine(c.index, c.name, c.count), c.line) << c.line.toStdString();
+}
+
+TEST(RecordsWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
+  MainWindowHarness w;
+  TfrmRecords d(w.window.get());
+  struct Row {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+  } rows[] = {
+      {"Panel", "frmRecords", {0, 0, 236, 276}}, {"LineShape", "Panel", {2, 2, 232, 24}},
+      {"btnClose", "Panel", {210, 4, 20, 20}},   {"lstRecords", "Panel", {13, 38, 209, 179}},
+      {"Panel2", "Panel", {13, 232, 209, 33}},   {"btnReset", "Panel2", {8, 4, 81, 25}},
+      {"SpBtClose", "Panel2", {120, 4, 81, 25}},
+  };
+  EXPECT_EQ(d.size(), QSize(236, 276));
+  for (const Row& r : rows) {
+    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
+    ASSERT_NE(widget, nullptr) << r.name;
+    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
+    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
+  }
+  EXPECT_EQ(d.frame().title(), QStringLiteral("Рекорды"));
+  EXPECT_EQ(d.btnReset->caption(), QStringLiteral("&Очистить"));
+  EXPECT_EQ(hint(d.btnReset), QStringLiteral("Очистить список"));
+  EXPECT_EQ(d.SpBtClose->caption(), QStringLiteral("&Закрыть"));
+  EXPECT_EQ(hint(d.SpBtClose), QStringLiteral("Закрыть"));
+  EXPECT_EQ(d.Panel2->bevelOuter(), BevelPanel::Bevel::Lowered);
+  EXPECT_EQ(d.lstRecords->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(d.lstRecords->font().pixelSize(), 11);
+  EXPECT_FALSE(d.lstRecords->font().bold());
+
+  w->RecordUser.fill(QStringLiteral("Пусто"));
+  w->RecordNum.fill(9999);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  EXPECT_EQ(QApplication::focusWidget(), d.lstRecords);
+  for (int i = 0; i < d.lstRecords->count(); ++i)
+    EXPECT_EQ(d.lstRecords->visualItemRect(d.lstRecords->item(i)).height(), 13) << i;
+}
+
+TEST(RecordsWindow, ShowsTheMainWindowsTableWithTheFirstLineSelected) {
+  MainWindowHarness w;
+  w->RecordUser = {"Ann", "A - B", "Bo", "Пусто", "Пусто", "Пусто", "Пусто", "Пусто", "Пусто", "Last"};
+  w->RecordNum = {5, 7, 7, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
+  TfrmRecords d(w.window.get());
+  d.show();
+  EXPECT_EQ(linesOf(d.lstRecords), (QStringList{QStringLiteral("1     Ann - 5"), QStringLiteral("2     A - B - 7"),
+                                                QStringLiteral("3     Bo - 7"), emptyTableLines[3], emptyTableLines[4],
+                                                emptyTableLines[5], emptyTableLines[6], emptyTableLines[7],
+                                                emptyTableLines[8], QStringLiteral("10   Last - 9999")}));
+  EXPECT_EQ(d.lstRecords->currentRow(), 0);
+  EXPECT_TRUE(d.lstRecords->item(0)->isSelected());
+}
+
+TEST(RecordsWindow, ResetEmptiesTheTableAtOnceWhateverTheLanguage) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  w->LngNum = 2;  // English: the word of the empty entry stays
+  w->RecordUser = {"Ann", "Bo", "Cy", "Di", "Ed", "Fy", "Gu", "Hu", "Io", "Jo"};
+  w->RecordNum = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  TfrmRecords d(w.window.get());
+  d.show();
+  d.lstRecords->setCurrentRow(4);
+  QTest::mouseClick(d.btnReset, Qt::LeftButton);
+  EXPECT_TRUE(d.isVisible()) << "no confirmation, and the window stays";
+  EXPECT_EQ(linesOf(d.lstRecords), emptyTableLines);
+  EXPECT_EQ(d.lstRecords->currentRow(), 0);
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(w->RecordUser[i], QStringLiteral("Пусто"));
+    EXPECT_EQ(w->RecordNum[i], 9999);
+  }
+}
+
+TEST(RecordsWindow, TheRecordsButtonOpensItAndEitherCloseButtonEndsIt) {
+  MainWindowHarness w;
+  w->show();
+  w->RecordUser.fill(QStringLiteral("Пусто"));
+  w->RecordNum.fill(9999);
+  for (const char* closer : {"SpBtClose", "btnClose"}) {
+    QStringList listed;
+    QWidget* owner = nullptr;
+    const OnModal answer([&](QWidget* modal) {
+      auto* records = qobject_cast<TfrmRecords*>(modal);
+      ASSERT_NE(records, nullptr);
+      listed = linesOf(records->lstRecords);
+      owner = records->parentWidget();
+      QTest::mouseClick(records->findChild<FlatButton*>(QLatin1String(closer)), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->btnRecords, Qt::LeftButton);
+    EXPECT_TRUE(answer.ran()) << closer;
+    EXPECT_EQ(listed, emptyTableLines) << closer;
+    EXPECT_EQ(owner, w.window.get()) << closer;
+    EXPECT_EQ(w->findChild<TfrmRecords*>(), nullptr) << closer << ": destroyed after its run";
+  }
+}
+
+TEST(RecordsWindow, TakesTheTextsOfTheLanguageOnShow) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  w->LngNum = 2;  // English
+  TfrmRecords d(w.window.get());
+  d.show();
+  EXPECT_EQ(d.frame().title(), QStringLiteral("High scores"));
+  EXPECT_EQ(hint(d.btnClose), QStringLiteral("Close"));
+  EXPECT_EQ(d.SpBtClose->caption(), QStringLiteral("&Close"));
+  EXPECT_EQ(hint(d.SpBtClose), QStringLiteral("Close"));
+  EXPECT_EQ(d.btnReset->caption(), QStringLiteral("&Reset"));
+  EXPECT_EQ(hint(d.btnReset), QStringLiteral("Clear the list"));
+}
+
+TEST(RecordsWindow, NoCaptionIsClippedInAnyShippedLanguage) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  const int languages = int(lang::languageList(shippedLanguages()).size());
+  ASSERT_GE(languages, 3);
+  // Number 0 names no language: the built-in texts.
+  for (int n = 0; n <= languages; ++n) {
+    w->LngNum = n;
+    TfrmRecords d(w.window.get());
+    d.show();
+    expectCaptionsFit(&d, "language " + std::to_string(n));
+  }
+}
