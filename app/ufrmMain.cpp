@@ -10,10 +10,12 @@
 #include <QStatusBar>
 
 #include "fonts.h"
+#include "framed_dialog.h"
 #include "hints.h"
 #include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
+#include "ufrmOptions.h"
 #include "window_texts.h"
 
 TfrmMain* frmMain = nullptr;
@@ -112,6 +114,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnClose, &QAbstractButton::clicked, this, &TfrmMain::btnCloseClick);
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
   connect(btnNew, &QAbstractButton::clicked, this, &TfrmMain::btnNewClick);
+  connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
   frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
   hints_ = new HintTracker(StatusBar1, this);
 
@@ -237,6 +240,8 @@ void TfrmMain::btnCloseClick() { close(); }
 void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
+
+void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (closed_) {

@@ -81,6 +81,7 @@ class TfrmMain : public QWidget {
   void btnCloseClick();
   void btnMinClick();
   void btnNewClick();
+  void btnOptionsClick();
   void recolor(BevelPanel* tile);
   bool onHomeCell(const BevelPanel* tile) const;
 

@@ -2,7 +2,9 @@
 // the button accelerators that follow the tile key.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "window_support.h"
 
@@ -124,6 +126,10 @@ TEST_F(MainKeys, AcceleratorsPressTheirButtonsWithOrWithoutAlt) {
     QSignalSpy newSpy(w->btnNew, &QAbstractButton::clicked);
     QSignalSpy recordsSpy(w->btnRecords, &QAbstractButton::clicked);
     QSignalSpy optionsSpy(w->btnOptions, &QAbstractButton::clicked);
+    // A button that opens a modal dialog blocks until the dialog closes.
+    QTimer::singleShot(0, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
     sendKey(w.window.get(), c.key, c.mods, keyY, QString::fromUtf16(c.text));
     EXPECT_EQ(newSpy.count(), c.button == &TfrmMain::btnNew ? 1 : 0) << c.what;
     EXPECT_EQ(recordsSpy.count(), c.button == &TfrmMain::btnRecords ? 1 : 0) << c.what;
