@@ -15,6 +15,7 @@
 #include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
+#include "ufrmAbout.h"
 #include "ufrmOptions.h"
 #include "window_texts.h"
 
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
   connect(btnNew, &QAbstractButton::clicked, this, &TfrmMain::btnNewClick);
   connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
+  connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
   frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
   hints_ = new HintTracker(StatusBar1, this);
 
@@ -242,6 +244,8 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 void TfrmMain::btnNewClick() { NewGame(); }
 
 void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this); }
+
+void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (closed_) {

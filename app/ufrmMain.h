@@ -82,6 +82,7 @@ class TfrmMain : public QWidget {
   void btnMinClick();
   void btnNewClick();
   void btnOptionsClick();
+  void btnHelpClick();
   void recolor(BevelPanel* tile);
   bool onHomeCell(const BevelPanel* tile) const;
 
