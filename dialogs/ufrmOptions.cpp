@@ -28,6 +28,21 @@ class FixedRowHeight : public QStyledItemDelegate {
   }
 };
 
+// A list whose selection the player moves but never empties, as with a
+// single-selection list box of the desktop: a click on the blank part below
+// the rows, or Ctrl with a click on the selected row, would otherwise leave
+// nothing selected and choose language 0.
+class LanguageList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+    if (!index.isValid() || selectionModel()->isSelected(index)) return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, event);
+  }
+};
+
 BevelPanel* makeGroupPanel(QWidget* parent, const char* name, QRect geometry) {
   auto* panel = new BevelPanel(parent);
   panel->setObjectName(QLatin1String(name));
@@ -64,7 +79,7 @@ TfrmOptions::TfrmOptions(QWidget* owner)
     : FramedDialog(owner, QSize(236, 276), QStringLiteral("Настройки"), 210),
       Panel2(makeGroupPanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121))),
       Label3(makeLegend(Panel2, "Label3", QStringLiteral("Языки"), QRect(11, 8, 183, 13))),
-      lstLang(new QListWidget(Panel2)),
+      lstLang(new LanguageList(Panel2)),
       Panel3(makeGroupPanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89))),
       Label4(makeLegend(Panel3, "Label4", QStringLiteral("Цвет фишки"), QRect(16, 8, 177, 17))),
       Panel5(makeSwatch(Panel3, "Panel5", QRect(16, 24, 41, 26), clWindowText)),

@@ -24,7 +24,7 @@ TEST(Colors, PlainColoursSurviveTheRoundTrip) {
 
 TEST(Colors, FromQtKeepsRgbOnly) {
   EXPECT_EQ(fromQColor(QColor(10, 20, 30, 0)), colorRGB(10, 20, 30)) << "alpha is dropped";
-  EXPECT_EQ(fromQColor(QColor::fromHsv(0, 255, 255)), clRed) << "other specs are converted";
+  EXPECT_EQ(fromQColor(QColor::fromHsv(0, 255, 255)), clRed) << "other colour models are converted";
   EXPECT_FALSE(isSystemColor(fromQColor(QColor(255, 255, 255))));
 }
 

@@ -222,6 +222,28 @@ TEST(OptionsWindow, ArrowKeysApplyEachLanguageInTurn) {
   EXPECT_EQ(d.main->frame().title(), QStringLiteral("Квадрон v3.3"));
 }
 
+TEST(OptionsWindow, ThePlayerCannotEmptyTheSelection) {
+  OptionsHarness d(shippedLanguages());
+  const QPoint selectedRow = d->lstLang->visualItemRect(d->lstLang->item(1)).center();
+  const struct {
+    const char* what;
+    QPoint at;
+    Qt::KeyboardModifiers mods;
+  } clicks[] = {
+      {"the blank part below the rows", {20, 78}, Qt::NoModifier},
+      {"Ctrl with the selected row", selectedRow, Qt::ControlModifier},
+      {"the selected row again", selectedRow, Qt::NoModifier},
+  };
+  for (const auto& c : clicks) {
+    clickRow(d->lstLang, 1);
+    QTest::mouseClick(d->lstLang->viewport(), Qt::LeftButton, c.mods, c.at);
+    EXPECT_EQ(d->lstLang->selectedItems().size(), 1) << c.what;
+    EXPECT_EQ(d->lstLang->currentRow(), 1) << c.what;
+    EXPECT_EQ(d.main->LngNum, 2) << c.what << ": no language 0";
+    EXPECT_EQ(d->frame().title(), QStringLiteral("Options")) << c.what;
+  }
+}
+
 TEST(OptionsWindow, OddIndexEntriesAreListedAndStillChosen) {
   OptionsHarness d(oddLanguages());
   EXPECT_EQ(rowsOf(d->lstLang), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Без имени"),
