@@ -11,12 +11,15 @@
 
 #include "announce.h"
 #include "fonts.h"
+#include "framed_dialog.h"
 #include "hints.h"
 #include "lang/language.h"
 #include "paint_throttle.h"
 #include "rules.h"
 #include "ufrmInput.h"
 #include "ufrmRecords.h"
+#include "ufrmAbout.h"
+#include "ufrmOptions.h"
 #include "window_texts.h"
 
 TfrmMain* frmMain = nullptr;
@@ -124,6 +127,8 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
   connect(btnNew, &QAbstractButton::clicked, this, &TfrmMain::btnNewClick);
   connect(btnRecords, &QAbstractButton::clicked, this, &TfrmMain::btnRecordsClick);
+  connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
+  connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
   frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
   hints_ = new HintTracker(StatusBar1, this);
 
@@ -295,3 +300,6 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 void TfrmMain::btnNewClick() { NewGame(); }
 
 void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this); }
+void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this); }
+
+void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this); }

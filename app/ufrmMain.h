@@ -87,6 +87,8 @@ class TfrmMain : public QWidget {
   void btnMinClick();
   void btnNewClick();
   void btnRecordsClick();
+  void btnOptionsClick();
+  void btnHelpClick();
   void recolor(BevelPanel* tile);
   bool onHomeCell(const BevelPanel* tile) const;
   bool askEndWithoutSaving(const QString& error);

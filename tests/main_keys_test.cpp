@@ -2,7 +2,9 @@
 // the button accelerators that follow the tile key.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "dialog_support.h"
 #include "window_support.h"

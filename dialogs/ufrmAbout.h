@@ -1,0 +1,45 @@
+// TfrmAbout: the About window — the maker's logo, a text from the language
+// file, the notice line, the contact link and the way to the licence.
+#pragma once
+
+#include <QString>
+
+#include "framed_dialog.h"
+
+class BevelPanel;
+class FlatButton;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+
+// The author's e-mail address: the link's caption and its mailto: target.
+// It is set when the program is built (KVADRON_CONTACT_ADDRESS).
+extern const QString ContactAddress;
+
+class TfrmAbout : public FramedDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmAbout(QWidget* owner);
+
+  QLabel* const Label5;  // the logo's grey copy, drawn below
+  QLabel* const Label3;  // the blue logo
+  FlatButton* const btnLicense;
+  BevelPanel* const Panel2;
+  QPlainTextEdit* const memoAbout;
+  QFrame* const Bevel1;
+  QLabel* const Label4;  // the notice line
+  QLabel* const Label6;
+  QLabel* const HuperLink;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormShow();
+  void ApplyLanguage(int number);
+  void HuperLinkClick();
+  void btnLicenseClick();
+  void btnCloseClick();
+};

@@ -1,0 +1,159 @@
+// The Options window: layout, the language list and the colour rows.
+#include "ufrmOptions.h"
+
+#include <QListWidget>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include "bevelpanel.h"
+#include "flatbutton.h"
+#include "fonts.h"
+#include "lang/language.h"
+#include "ufrmMain.h"
+#include "window_texts.h"
+
+namespace {
+
+constexpr TColor legendBlue = colorRGB(0, 0, 232);
+constexpr int languageRowHeight = 13;
+
+// Rows of one fixed height, whatever the font asks for.
+class FixedRowHeight : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), languageRowHeight};
+  }
+};
+
+// A list whose selection the player moves but never empties, as with a
+// single-selection list box of the desktop: a click on the blank part below
+// the rows, or Ctrl with a click on the selected row, would otherwise leave
+// nothing selected and choose language 0.
+class LanguageList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+    if (!index.isValid() || selectionModel()->isSelected(index)) return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, event);
+  }
+};
+
+BevelPanel* makeGroupPanel(QWidget* parent, const char* name, QRect geometry) {
+  auto* panel = new BevelPanel(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setGeometry(geometry);
+  panel->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1, 2);
+  return panel;
+}
+
+BevelPanel* makeSwatch(QWidget* parent, const char* name, QRect geometry, TColor color) {
+  auto* swatch = new BevelPanel(parent);
+  swatch->setObjectName(QLatin1String(name));
+  swatch->setGeometry(geometry);
+  swatch->setBevels(BevelPanel::Bevel::Raised);
+  swatch->setColor(color);
+  return swatch;
+}
+
+QLabel* makeLegend(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+  QLabel* label =
+      makeLabel(parent, text, geometry, pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
+
+FlatButton* makeNamedButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  FlatButton* button = makeButton(parent, caption, QStringLiteral("Изменить цвет фишки"), geometry);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+}  // namespace
+
+TfrmOptions::TfrmOptions(QWidget* owner)
+    : FramedDialog(owner, QSize(236, 276), QStringLiteral("Настройки"), 210),
+      Panel2(makeGroupPanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121))),
+      Label3(makeLegend(Panel2, "Label3", QStringLiteral("Языки"), QRect(11, 8, 183, 13))),
+      lstLang(new LanguageList(Panel2)),
+      Panel3(makeGroupPanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89))),
+      Label4(makeLegend(Panel3, "Label4", QStringLiteral("Цвет фишки"), QRect(16, 8, 177, 17))),
+      Panel5(makeSwatch(Panel3, "Panel5", QRect(16, 24, 41, 26), clWindowText)),
+      cmdNewColor1(makeNamedButton(Panel3, "cmdNewColor1", QStringLiteral("И&зменить"), QRect(112, 24, 73, 26))),
+      Panel4(makeSwatch(Panel3, "Panel4", QRect(16, 55, 41, 26), clRed)),
+      cmdNewColor(makeNamedButton(Panel3, "cmdNewColor", QStringLiteral("&Изменить"), QRect(112, 55, 73, 26))) {
+  setObjectName(QStringLiteral("frmOptions"));
+  lstLang->setObjectName(QStringLiteral("lstLang"));
+  lstLang->setGeometry(16, 24, 174, 82);
+  lstLang->setFrameShape(QFrame::NoFrame);
+  lstLang->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstLang->setUniformItemSizes(true);
+  lstLang->setItemDelegate(new FixedRowHeight(lstLang));
+
+  connect(frame().btnClose, &QAbstractButton::clicked, this, &TfrmOptions::btnCloseClick);
+  // Every change of the selection the player makes, by mouse or arrow keys,
+  // applies that language at once.
+  connect(lstLang, &QListWidget::itemSelectionChanged, this, &TfrmOptions::lstLangClick);
+  connect(cmdNewColor, &QAbstractButton::clicked, this, &TfrmOptions::cmdNewColorClick);
+  connect(cmdNewColor1, &QAbstractButton::clicked, this, &TfrmOptions::cmdNewColor1Click);
+}
+
+void TfrmOptions::showEvent(QShowEvent* event) {
+  FramedDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmOptions::FormShow() {
+  Panel4->setColor(frmMain->TrueColor);
+  Panel5->setColor(frmMain->FalseColor);
+  {
+    // Filling the list is not a choice of the player's.
+    const QSignalBlocker quiet(lstLang);
+    lstLang->clear();
+    for (const lang::LanguageRow& row : lang::languageList(frmMain->languageFile()))
+      lstLang->addItem(QString::fromStdString(row.name));
+    // No current row either: otherwise the list would put it on the first
+    // row when it takes the focus, and the first arrow key would skip that
+    // language.
+    lstLang->setCurrentIndex(QModelIndex());
+  }
+  ApplyLanguage(frmMain->LngNum);
+}
+
+void TfrmOptions::ApplyLanguage(int number) {
+  TextTargets targets = frameTargets(frame());
+  targets["Label3"] = setsText(Label3);
+  targets["Label4"] = setsText(Label4);
+  targets["cmdNewColor"] = setsCaption(cmdNewColor);
+  targets["cmdNewColor.hint"] = setsHint(cmdNewColor);
+  targets["cmdNewColor1"] = setsCaption(cmdNewColor1);
+  targets["cmdNewColor1.hint"] = setsHint(cmdNewColor1);
+  if (applyWindowTexts(lang::OptionsKeys, number, targets)) frmMain->ApplyLanguage(number);
+}
+
+void TfrmOptions::lstLangClick() {
+  const QModelIndexList selected = lstLang->selectionModel()->selectedIndexes();
+  const int n = (selected.isEmpty() ? -1 : selected.first().row()) + 1;
+  ApplyLanguage(n);
+  frmMain->LngNum = n;
+}
+
+void TfrmOptions::cmdNewColorClick() { chooseTileColor(Panel4, frmMain->TrueColor); }
+
+void TfrmOptions::cmdNewColor1Click() { chooseTileColor(Panel5, frmMain->FalseColor); }
+
+void TfrmOptions::chooseTileColor(BevelPanel* swatch, TColor& tileColor) {
+  // The dialog knows no system colours: it is offered what the swatch shows
+  // now, and what it returns is stored as plain RGB.
+  const QColor chosen = ColorDialog(toQColor(swatch->color(), swatch->palette()), this);
+  if (!chosen.isValid()) return;
+  swatch->setColor(fromQColor(chosen));
+  tileColor = swatch->color();
+  frmMain->RecolorTiles();
+}
+
+void TfrmOptions::btnCloseClick() { close(); }

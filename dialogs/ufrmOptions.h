@@ -1,0 +1,46 @@
+// TfrmOptions: the Options window, which switches the interface language and
+// sets the two tile caption colours, each change taking effect at once.
+#pragma once
+
+#include "color_choice.h"
+#include "colors.h"
+#include "framed_dialog.h"
+
+class BevelPanel;
+class FlatButton;
+class QLabel;
+class QListWidget;
+
+class TfrmOptions : public FramedDialog {
+  Q_OBJECT
+
+ public:
+  // `owner` is the main window, whose data the window changes.
+  explicit TfrmOptions(QWidget* owner);
+
+  // The colour-choice dialog both colour buttons open; tests answer it.
+  ColorChooser ColorDialog = chooseSystemColor;
+
+  BevelPanel* const Panel2;  // the language group
+  QLabel* const Label3;
+  QListWidget* const lstLang;
+  BevelPanel* const Panel3;  // the colour group
+  QLabel* const Label4;
+  BevelPanel* const Panel5;  // FalseColor: tiles off their home cells
+  FlatButton* const cmdNewColor1;
+  BevelPanel* const Panel4;  // TrueColor: tiles on their home cells
+  FlatButton* const cmdNewColor;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormShow();
+  // Applies the language to this window and, when the file has it, to the main window.
+  void ApplyLanguage(int number);
+  void lstLangClick();
+  void cmdNewColorClick();
+  void cmdNewColor1Click();
+  void chooseTileColor(BevelPanel* swatch, TColor& tileColor);
+  void btnCloseClick();
+};

@@ -1,0 +1,292 @@
+// The About and licence windows: layout, the memo's text from the language
+// file, the mail link, the licence agreement, and the buttons that open them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <string>
+
+#include "hints.h"
+#include "ufrmAbout.h"
+#include "ufrmLicense.h"
+#include "window_support.h"
+
+namespace {
+
+std::filesystem::path shippedLanguages() {
+  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
+}
+
+// Its "Alpha" section (language 1) has none of the About window's keys.
+std::filesystem::path oddLanguages() { return std::filesystem::path(KVADRON_TEST_DATA) / "options" / "languages.ini"; }
+
+// Runs `act` on the modal dialog of type T once it is up; the modal run
+// blocks the test until then. Any other modal dialog is closed, so that a
+// failing test cannot hang.
+template <class T>
+void whenModal(std::function<void(T*)> act, int triesLeft = 200) {
+  QTimer::singleShot(10, [act = std::move(act), triesLeft] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<T*>(modal)) return act(dialog);
+    if (modal) {
+      ADD_FAILURE() << "an unexpected modal " << modal->metaObject()->className();
+      modal->close();
+    } else if (triesLeft > 0) {
+      whenModal<T>(act, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up";
+    }
+  });
+}
+
+// A window of type Dialog over a main window on `languageFile` with
+// language `lngNum`, shown as its button shows it.
+template <class Dialog>
+struct DialogHarness {
+  explicit DialogHarness(std::filesystem::path languageFile = {}, int lngNum = 1)
+      : main(1700000000, std::move(languageFile)) {
+    main->LngNum = lngNum;
+    dialog = std::make_unique<Dialog>(main.window.get());
+    dialog->show();
+  }
+  Dialog* operator->() const { return dialog.get(); }
+
+  MainWindowHarness main;
+  std::unique_ptr<Dialog> dialog;
+};
+
+// Receives the URLs the program asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+// --- About window ------------------------------------------------------------
+
+TEST(AboutWindow, AsBuilt) {
+  MainWindowHarness main;
+  TfrmAbout d(main.window.get());
+  const struct {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+  } rows[] = {
+      {"btnLicense", "Panel", {146, 33, 73, 25}}, {"Panel2", "Panel", {16, 64, 204, 151}},
+      {"memoAbout", "Panel2", {7, 9, 189, 134}},  {"Bevel1", "Panel", {16, 220, 204, 2}},
+      {"btnClose", "Panel", {210, 4, 20, 20}},
+  };
+  EXPECT_EQ(d.size(), QSize(236, 276));
+  EXPECT_EQ(d.frame().title(), QStringLiteral("О программе"));
+  EXPECT_EQ(d.frame().Panel->color(), clWhite);
+  for (const auto& r : rows) {
+    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
+    ASSERT_NE(widget, nullptr) << r.name;
+    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
+    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
+  }
+
+  // The logo: a blue word over a grey copy three pixels right and two up.
+  const struct {
+    QLabel* label;
+    QPoint pos;
+    QColor color;
+  } logo[] = {{d.Label5, {19, 28}, QColor(180, 180, 180)}, {d.Label3, {16, 30}, QColor(0, 120, 240)}};
+  for (const auto& l : logo) {
+    EXPECT_EQ(l.label->text(), QStringLiteral("Norvane"));
+    EXPECT_EQ(l.label->pos(), l.pos);
+    EXPECT_GE(l.label->width(), 104);
+    EXPECT_EQ(l.label->height(), 31);
+    EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(l.label->font().pixelSize(), 27);
+    EXPECT_TRUE(l.label->font().bold());
+    EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.color);
+  }
+  const QObjectList& onPanel = d.frame().Panel->children();
+  EXPECT_GT(onPanel.indexOf(d.Label3), onPanel.indexOf(d.Label5)) << "the blue word is drawn above";
+
+  EXPECT_EQ(d.btnLicense->caption(), QStringLiteral("Лицензия"));
+  EXPECT_EQ(hint(d.btnLicense), QStringLiteral("Прочитать лицензионное соглашение"));
+  EXPECT_EQ(d.Panel2->bevelOuter(), BevelPanel::Bevel::Lowered);
+  EXPECT_EQ(d.Panel2->color(), clBtnFace);
+  EXPECT_EQ(d.Bevel1->frameShape(), QFrame::HLine);
+
+  QPlainTextEdit* memo = d.memoAbout;
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(Qt::black));
+  EXPECT_EQ(memo->font().pixelSize(), 11);
+  EXPECT_FALSE(memo->font().bold());
+
+  EXPECT_EQ(d.Label6->text(), QStringLiteral("E-mail:"));
+  EXPECT_EQ(d.Label6->pos(), QPoint(16, 248));
+  EXPECT_EQ(d.HuperLink->text(), ContactAddress);
+  EXPECT_FALSE(ContactAddress.isEmpty());
+  EXPECT_EQ(d.HuperLink->pos(), QPoint(54, 248));
+  EXPECT_TRUE(d.HuperLink->font().underline());
+  EXPECT_EQ(d.HuperLink->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(d.HuperLink->cursor().shape(), Qt::PointingHandCursor);
+  for (const QLabel* label : d.findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+  // The notice line has a place of its own on the white panel.
+  EXPECT_FALSE(d.Label4->text().isEmpty());
+  for (const QObject* child : onPanel) {
+    const auto* other = qobject_cast<const QWidget*>(child);
+    if (other && other != d.Label4) {
+      EXPECT_FALSE(other->geometry().intersects(d.Label4->geometry())) << other->objectName().toStdString();
+    }
+  }
+}
+
+TEST(AboutWindow, OnlyTheLanguageFillsTheMemo) {
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    int lngNum;
+    const char16_t* memoStart;
+    const char16_t* title;
+    const char16_t* license;
+  } cases[] = {
+      {"no language file", {}, 1, u"", u"О программе", u"Лицензия"},
+      {"Russian", shippedLanguages(), 1, u"Квадрон — классическая", u"О программе", u"Лицензия"},
+      {"English", shippedLanguages(), 2, u"Kvadron is the classic", u"About", u"Licence"},
+      {"a missing section", shippedLanguages(), 7, u"", u"О программе", u"Лицензия"},
+      {"a section without the About keys", oddLanguages(), 1, u"Не найден раздел в languages.ini", u"", u""},
+  };
+  for (const auto& c : cases) {
+    DialogHarness<TfrmAbout> d(c.file, c.lngNum);
+    const QString memo = d->memoAbout->toPlainText();
+    EXPECT_TRUE(memo.startsWith(QString::fromUtf16(c.memoStart))) << c.what << ": " << memo.toStdString();
+    EXPECT_EQ(memo.isEmpty(), QString::fromUtf16(c.memoStart).isEmpty()) << c.what;
+    EXPECT_LE(d->memoAbout->document()->blockCount(), 1) << c.what << ": one line at most";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->memoAbout->verticalScrollBar()->value(), 0) << c.what << ": the text is shown from its start";
+    EXPECT_EQ(d->frame().title(), QString::fromUtf16(c.title)) << c.what;
+    EXPECT_EQ(d->btnLicense->caption(), QString::fromUtf16(c.license)) << c.what;
+  }
+}
+
+TEST(AboutWindow, TheLinkAsksTheDesktopToMailTheContactAddress) {
+  UrlCatcher desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "open");
+  DialogHarness<TfrmAbout> d;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.dialog.get()));
+  // Clicks as the platform delivers them: to the window, at the link.
+  const QPoint link = d->HuperLink->mapTo(d.dialog.get(), d->HuperLink->rect().center());
+  QTest::mouseClick(d->windowHandle(), Qt::RightButton, {}, link);
+  QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Label6->mapTo(d.dialog.get(), QPoint(2, 2)));
+  EXPECT_TRUE(desktop.urls.isEmpty()) << "only a left click on the link follows it";
+  QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, link);
+  ASSERT_EQ(desktop.urls.size(), 1);
+  EXPECT_EQ(desktop.urls[0].toString(), QStringLiteral("mailto:") + ContactAddress);
+  EXPECT_EQ(desktop.urls[0].scheme(), QStringLiteral("mailto"));
+  EXPECT_EQ(desktop.urls[0].path(), ContactAddress);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+}
+
+// --- Licence window ----------------------------------------------------------
+
+TEST(LicenseWindow, ShowsTheProjectsLicenceWhateverTheLanguage) {
+  QFile file(QStringLiteral(KVADRON_TEST_DATA "/../../LICENSE"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString english = QString::fromUtf8(file.readAll()).simplified();
+  ASSERT_TRUE(english.startsWith(QStringLiteral("MIT License")));
+
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    int lngNum;
+    const char16_t* title;
+    const char16_t* closeHint;
+  } cases[] = {
+      {"no language file", {}, 1, u"Лицензионное соглашение", u"Закрыть"},
+      {"English", shippedLanguages(), 2, u"Licence agreement", u"Close"},
+      {"German", shippedLanguages(), 5, u"Lizenzvereinbarung", u"Schließen"},
+  };
+  for (const auto& c : cases) {
+    DialogHarness<TfrmLicense> d(c.file, c.lngNum);
+    EXPECT_EQ(d->size(), QSize(371, 285)) << c.what;
+    EXPECT_EQ(d->frame().btnClose->x(), 346) << c.what;
+    EXPECT_EQ(d->frame().title(), QString::fromUtf16(c.title)) << c.what;
+    EXPECT_EQ(hint(d->frame().btnClose), QString::fromUtf16(c.closeHint)) << c.what;
+    const QString shown = d->memoLicense->toPlainText();
+    EXPECT_EQ(shown, licenseText()) << c.what << ": no language replaces the agreement";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Лицензия MIT"))) << c.what;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Юридическую силу имеет английский текст лицензии из файла LICENSE")));
+    EXPECT_TRUE(shown.simplified().contains(english)) << c.what << ": the English text in full";
+    EXPECT_TRUE(d->memoLicense->isReadOnly());
+    // Between the title strip and the frame's edges.
+    const QRect memo(d->memoLicense->mapTo(d.dialog.get(), QPoint(0, 0)), d->memoLicense->size());
+    EXPECT_TRUE(QRect(2, 26, 367, 257).contains(memo)) << c.what;
+  }
+}
+
+// --- Opening and closing -----------------------------------------------------
+
+TEST(AboutWindow, TheHelpButtonOpensItAndItsLicenceButtonTheAgreement) {
+  MainWindowHarness main(1700000000, shippedLanguages());
+  main->LngNum = 2;
+  main->show();
+  QString aboutTitle, licenseTitle;
+  bool aboutModal = false, licenseModal = false, licenseDestroyed = false;
+  whenModal<TfrmAbout>([&](TfrmAbout* about) {
+    aboutTitle = about->frame().title();
+    aboutModal = about->isModal();
+    whenModal<TfrmLicense>([&](TfrmLicense* license) {
+      licenseTitle = license->frame().title();
+      licenseModal = license->isModal();
+      QTest::mouseClick(license->frame().btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(about->btnLicense, Qt::LeftButton);
+    licenseDestroyed = main->findChildren<TfrmLicense*>().isEmpty();
+    QTest::mouseClick(about->frame().btnClose, Qt::LeftButton);
+  });
+  QTest::mouseClick(main->btnHelp, Qt::LeftButton);
+  EXPECT_EQ(aboutTitle, QStringLiteral("About"));
+  EXPECT_EQ(licenseTitle, QStringLiteral("Licence agreement"));
+  EXPECT_TRUE(aboutModal);
+  EXPECT_TRUE(licenseModal);
+  EXPECT_TRUE(licenseDestroyed) << "destroyed after its run";
+  EXPECT_TRUE(main->findChildren<TfrmAbout*>().isEmpty()) << "destroyed after its run";
+}
+
+TEST(AboutWindow, CaptionsFitInEveryShippedLanguage) {
+  for (int lngNum = 1; lngNum <= 5; ++lngNum) {
+    const std::string where = "language " + std::to_string(lngNum);
+    DialogHarness<TfrmAbout> about(shippedLanguages(), lngNum);
+    EXPECT_LT(about->frame().Label1->geometry().right(), about->frame().btnClose->x()) << where;
+    EXPECT_LE(about->btnLicense->sizeHint().width(), about->btnLicense->width()) << where;
+    for (const QLabel* l : {about->Label5, about->Label3, about->Label4, about->Label6, about->HuperLink}) {
+      const std::string name = where + ": " + l->objectName().toStdString();
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << name;
+      EXPECT_LE(l->fontMetrics().height(), l->height()) << name;
+      EXPECT_LE(l->geometry().right(), about->width() - 3) << name << ": inside the frame";
+    }
+    EXPECT_LT(about->Label6->geometry().right(), about->HuperLink->x()) << where;
+    EXPECT_LT(about->Label5->geometry().right(), about->btnLicense->x()) << where << ": the logo";
+
+    DialogHarness<TfrmLicense> license(shippedLanguages(), lngNum);
+    EXPECT_LT(license->frame().Label1->geometry().right(), license->frame().btnClose->x()) << where;
+  }
+}
+
+#include "about_window_test.moc"
