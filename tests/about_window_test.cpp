@@ -18,35 +18,13 @@
 #include "hints.h"
 #include "ufrmAbout.h"
 #include "ufrmLicense.h"
+#include "dialog_support.h"
 #include "window_support.h"
 
 namespace {
 
-std::filesystem::path shippedLanguages() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
-}
-
 // Its "Alpha" section (language 1) has none of the About window's keys.
 std::filesystem::path oddLanguages() { return std::filesystem::path(KVADRON_TEST_DATA) / "options" / "languages.ini"; }
-
-// Runs `act` on the modal dialog of type T once it is up; the modal run
-// blocks the test until then. Any other modal dialog is closed, so that a
-// failing test cannot hang.
-template <class T>
-void whenModal(std::function<void(T*)> act, int triesLeft = 200) {
-  QTimer::singleShot(10, [act = std::move(act), triesLeft] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<T*>(modal)) return act(dialog);
-    if (modal) {
-      ADD_FAILURE() << "an unexpected modal " << modal->metaObject()->className();
-      modal->close();
-    } else if (triesLeft > 0) {
-      whenModal<T>(act, triesLeft - 1);
-    } else {
-      ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up";
-    }
-  });
-}
 
 // A window of type Dialog over a main window on `languageFile` with
 // language `lngNum`, shown as its button shows it.

@@ -43,6 +43,25 @@ class OnModal {
   bool ran_ = false;
 };
 
+// Runs `act` on the modal dialog of type T once it is up; the modal run
+// blocks the test until then. Any other modal dialog is closed, so that a
+// failing test cannot hang.
+template <class T>
+void whenModal(std::function<void(T*)> act, int triesLeft = 200) {
+  QTimer::singleShot(10, [act = std::move(act), triesLeft] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<T*>(modal)) return act(dialog);
+    if (modal) {
+      ADD_FAILURE() << "an unexpected modal " << modal->metaObject()->className();
+      modal->close();
+    } else if (triesLeft > 0) {
+      whenModal<T>(act, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up";
+    }
+  });
+}
+
 // Every caption of a shown window fits its control with the window's real
 // fonts: the title ends before the close button, a fixed label holds its
 // text, a button's caption stays inside the button's frame.

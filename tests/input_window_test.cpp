@@ -18,11 +18,6 @@
 
 namespace {
 
-// The shipped language file, copied beside the test programs.
-std::filesystem::path shippedLanguages() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
-}
-
 void writeFile(const QString& path, const QByteArray& text) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::filesystem::path shippedLanguages() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
-}
-
 std::filesystem::path writeFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
   const std::filesystem::path path = (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
   std::ofstream(path, std::ios::binary) << bytes;

@@ -15,34 +15,12 @@
 
 #include "hints.h"
 #include "ufrmOptions.h"
+#include "dialog_support.h"
 #include "window_support.h"
 
 namespace {
 
-std::filesystem::path shippedLanguages() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
-}
-
 std::filesystem::path oddLanguages() { return std::filesystem::path(KVADRON_TEST_DATA) / "options" / "languages.ini"; }
-
-// Runs `act` on the modal dialog of type T once it is up; the modal run
-// blocks the test until then. Any other modal dialog is closed, so that a
-// failing test cannot hang.
-template <class T>
-void whenModal(std::function<void(T*)> act, int triesLeft = 200) {
-  QTimer::singleShot(10, [act = std::move(act), triesLeft] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<T*>(modal)) return act(dialog);
-    if (modal) {
-      ADD_FAILURE() << "an unexpected modal " << modal->metaObject()->className();
-      modal->close();
-    } else if (triesLeft > 0) {
-      whenModal<T>(act, triesLeft - 1);
-    } else {
-      ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up";
-    }
-  });
-}
 
 // A main window on `languageFile` with language `lngNum`, and its Options
 // window, shown as the Options button shows it.

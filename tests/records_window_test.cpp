@@ -14,11 +14,6 @@
 
 namespace {
 
-// The shipped language file, copied beside the test programs.
-std::filesystem::path shippedLanguages() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
-}
-
 QStringList linesOf(const QListWidget* list) {
   QStringList lines;
   for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();

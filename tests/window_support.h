@@ -16,6 +16,11 @@
 // Test failures print texts readably.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
+// The languages.ini the build puts beside every program.
+inline std::filesystem::path shippedLanguages() {
+  return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
+}
+
 struct MainWindowHarness {
   QTemporaryDir dir;
   std::unique_ptr<TfrmMain> window;
