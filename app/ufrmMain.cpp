@@ -34,22 +34,6 @@ QString appTitle = builtInTitle;
 
 constexpr TColor legendBlue = colorRGB(0, 0, 232);
 
-BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPanel::Bevel outer,
-                      BevelPanel::Bevel inner = BevelPanel::Bevel::None, int borderWidth = 0) {
-  auto* panel = new BevelPanel(parent);
-  panel->setObjectName(QLatin1String(name));
-  panel->setGeometry(geometry);
-  panel->setBevels(outer, inner, 1, borderWidth);
-  return panel;
-}
-
-FlatButton* makeNamedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                            QRect geometry) {
-  FlatButton* button = makeButton(parent, caption, hint, geometry);
-  button->setObjectName(QLatin1String(name));
-  return button;
-}
-
 }  // namespace
 
 QString applicationTitle() { return appTitle; }
@@ -63,21 +47,21 @@ TfrmMain::TfrmMain(MainSettings settings)
     // frmMain names this window from the start: every other window reaches
     // the game through it, even while the first shuffle runs.
     : frame_((frmMain = this, new FormFrame(this, QSize(259, 387), builtInTitle, 234))),
-      btnHelp(makeNamedButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе"),
+      btnHelp(makeButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе"),
                               QRect(190, 4, 20, 20))),
-      btnMin(makeNamedButton(frame_->Panel, "btnMin", QStringLiteral("_"), QStringLiteral("Свернуть"),
+      btnMin(makeButton(frame_->Panel, "btnMin", QStringLiteral("_"), QStringLiteral("Свернуть"),
                              QRect(212, 4, 20, 20))),
       btnClose(frame_->btnClose),
       Panel17(makePanel(frame_->Panel, "Panel17", QRect(8, 30, 244, 37), BevelPanel::Bevel::Raised,
                         BevelPanel::Bevel::Lowered, 2)),
-      btnNew(makeNamedButton(Panel17, "btnNew", QStringLiteral("&Новая"), QStringLiteral("Начать новую игру"),
+      btnNew(makeButton(Panel17, "btnNew", QStringLiteral("&Новая"), QStringLiteral("Начать новую игру"),
                              QRect(8, 6, 73, 25))),
-      btnRecords(makeNamedButton(Panel17, "btnRecords", QStringLiteral("&Рекорды"),
+      btnRecords(makeButton(Panel17, "btnRecords", QStringLiteral("&Рекорды"),
                                  QStringLiteral("Просмотреть таблицу рекордов"), QRect(86, 6, 72, 25))),
-      btnOptions(makeNamedButton(Panel17, "btnOptions", QStringLiteral("Настрой&ки"),
+      btnOptions(makeButton(Panel17, "btnOptions", QStringLiteral("Настрой&ки"),
                                  QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
       ParentPanel(makePanel(frame_->Panel, "ParentPanel", QRect(8, 71, 244, 244), BevelPanel::Bevel::Lowered)),
-      Label3(makeLabel(frame_->Panel, QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
+      Label3(makeLabel(frame_->Panel, "Label3", QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
                        pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
@@ -90,7 +74,6 @@ TfrmMain::TfrmMain(MainSettings settings)
   btnMin->raise();
   Panel17->setCursor(Qt::PointingHandCursor);
   ParentPanel->setCursor(Qt::PointingHandCursor);
-  Label3->setObjectName(QStringLiteral("Label3"));
   lblXod->setCaption(QStringLiteral("0"));
   lblXod->setFont(pixelFont(uiFamily, 11, true));
   lblXod->setAccessibleRole(QAccessible::StaticText);
@@ -165,12 +148,9 @@ void TfrmMain::ApplyLanguage(int number) {
   };
   targets["btnHelp.hint"] = setsHint(btnHelp);
   targets["btnMin.hint"] = setsHint(btnMin);
-  targets["btnNew"] = setsCaption(btnNew);
-  targets["btnNew.hint"] = setsHint(btnNew);
-  targets["btnRecords"] = setsCaption(btnRecords);
-  targets["btnRecords.hint"] = setsHint(btnRecords);
-  targets["btnOptions"] = setsCaption(btnOptions);
-  targets["btnOptions.hint"] = setsHint(btnOptions);
+  addButtonTargets(targets, btnNew);
+  addButtonTargets(targets, btnRecords);
+  addButtonTargets(targets, btnOptions);
   targets["lblXod.hint"] = setsHint(lblXod);
   targets["Label3"] = [this](const QString& legend) {
     Label3->setText(legend);

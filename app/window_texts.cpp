@@ -27,12 +27,14 @@ TextSetter setsHint(QWidget* widget) {
   return [widget](const QString& text) { setHint(widget, text); };
 }
 
-TextSetter setsCaption(FlatButton* button) {
-  return [button](const QString& text) { button->setCaption(text); };
-}
-
 TextSetter setsText(QLabel* label) {
   return [label](const QString& text) { label->setText(text); };
+}
+
+void addButtonTargets(TextTargets& targets, FlatButton* button) {
+  const std::string name = button->objectName().toStdString();
+  targets[name] = [button](const QString& text) { button->setCaption(text); };
+  targets[name + ".hint"] = setsHint(button);
 }
 
 TextTargets frameTargets(FormFrame& frame) {

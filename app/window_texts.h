@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "lang/language.h"
@@ -16,7 +17,7 @@ class QWidget;
 class FlatButton;
 
 using TextSetter = std::function<void(const QString&)>;
-using TextTargets = std::map<std::string_view, TextSetter, std::less<>>;
+using TextTargets = std::map<std::string, TextSetter, std::less<>>;
 
 // Applies language `number` from the main window's language file to the
 // targets; returns whether the language's section was found. Every target
@@ -26,8 +27,10 @@ bool applyWindowTexts(std::span<const lang::KeyBinding> table, int number, const
 // Setters for the usual targets.
 TextSetter setsTitle(FormFrame& frame);
 TextSetter setsHint(QWidget* widget);
-TextSetter setsCaption(FlatButton* button);
 TextSetter setsText(QLabel* label);
+
+// A button's caption and hint: the targets "<name>" and "<name>.hint".
+void addButtonTargets(TextTargets& targets, FlatButton* button);
 
 // "caption" and "btnClose.hint": the targets every window's frame has.
 TextTargets frameTargets(FormFrame& frame);

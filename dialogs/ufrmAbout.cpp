@@ -28,8 +28,7 @@ const QString notice = QStringLiteral("© 2026 Norvane. Лицензия MIT.");
 // A label at its place, widened to its text where the text needs more room.
 QLabel* makeNamedLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,
                        TColor color) {
-  QLabel* label = makeLabel(parent, text, geometry, font, color);
-  label->setObjectName(QLatin1String(name));
+  QLabel* label = makeLabel(parent, name, text, geometry, font, color);
   label->resize(std::max(geometry.width(), label->fontMetrics().horizontalAdvance(text) + 1), geometry.height());
   return label;
 }
@@ -48,9 +47,9 @@ TfrmAbout::TfrmAbout(QWidget* owner)
                             colorRGB(180, 180, 180))),
       Label3(makeNamedLabel(frame().Panel, "Label3", logo, QRect(16, 30, 104, 31), pixelFont(logoFamily, 27, true),
                             colorRGB(0, 120, 240))),
-      btnLicense(makeButton(frame().Panel, QStringLiteral("Лицензия"),
+      btnLicense(makeButton(frame().Panel, "btnLicense", QStringLiteral("Лицензия"),
                             QStringLiteral("Прочитать лицензионное соглашение"), QRect(146, 33, 73, 25))),
-      Panel2(new BevelPanel(frame().Panel)),
+      Panel2(makePanel(frame().Panel, "Panel2", QRect(16, 64, 204, 151), BevelPanel::Bevel::Lowered)),
       memoAbout(makeInfoMemo(Panel2, "memoAbout", QRect(7, 9, 189, 134))),
       Bevel1(new QFrame(frame().Panel)),
       Label4(makeNamedLabel(frame().Panel, "Label4", notice, QRect(16, 228, 204, 13), pixelFont(uiFamily, 11),
@@ -61,10 +60,6 @@ TfrmAbout::TfrmAbout(QWidget* owner)
           makeNamedLabel(frame().Panel, "HuperLink", ContactAddress, QRect(54, 248, 98, 13), linkFont(), clBlue)) {
   setObjectName(QStringLiteral("frmAbout"));
   frame().Panel->setColor(clWhite);
-  btnLicense->setObjectName(QStringLiteral("btnLicense"));
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setGeometry(16, 64, 204, 151);
-  Panel2->setBevels(BevelPanel::Bevel::Lowered);
   Panel2->setColor(clBtnFace);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   Bevel1->setGeometry(16, 220, 204, 2);
@@ -99,8 +94,7 @@ void TfrmAbout::ApplyLanguage(int number) {
   TextTargets targets = frameTargets(frame());
   // The value becomes the memo's only line, shown from its start.
   targets["memoAbout"] = [this](const QString& text) { memoAbout->setPlainText(text); };
-  targets["btnLicense"] = setsCaption(btnLicense);
-  targets["btnLicense.hint"] = setsHint(btnLicense);
+  addButtonTargets(targets, btnLicense);
   applyWindowTexts(lang::AboutKeys, number, targets);
 }
 

@@ -19,14 +19,6 @@ namespace {
 
 constexpr TColor legendBlue = colorRGB(0, 0, 232);
 
-BevelPanel* makeCountPanel(QWidget* parent) {
-  auto* panel = new BevelPanel(parent);
-  panel->setObjectName(QStringLiteral("Panel2"));
-  panel->setGeometry(266, 35, 129, 41);
-  panel->setBevels(BevelPanel::Bevel::Lowered);
-  return panel;
-}
-
 QLineEdit* makeNameEdit(QWidget* parent) {
   auto* edit = new QLineEdit(QStringLiteral("Игрок"), parent);
   edit->setObjectName(QStringLiteral("UserNameText"));
@@ -35,31 +27,22 @@ QLineEdit* makeNameEdit(QWidget* parent) {
   return edit;
 }
 
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 }  // namespace
 
 TfrmInput::TfrmInput(QWidget* owner)
     : FramedDialog(owner, QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
       btnClose(frame().btnClose),
-      Label4(named(makeLabel(frame().Panel, QStringLiteral("Ваш результат занесен в таблицу рекордов"),
-                             QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), legendBlue),
-                   "Label4")),
+      Label4(makeLabel(frame().Panel, "Label4", QStringLiteral("Ваш результат занесен в таблицу рекордов"),
+                       QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), legendBlue)),
       UserNameText(makeNameEdit(frame().Panel)),
-      Panel2(makeCountPanel(frame().Panel)),
-      Label3(named(makeLabel(Panel2, QStringLiteral("Количество ходов"), QRect(8, 4, 113, 13),
-                             pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop),
-                   "Label3")),
-      lblXod(named(makeLabel(Panel2, QStringLiteral("0"), QRect(8, 21, 113, 13), pixelFont(uiFamily, 11, true),
-                             clWindowText, Qt::AlignHCenter | Qt::AlignTop),
-                   "lblXod")),
-      cmdClose(named(
-          makeButton(frame().Panel, QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"), QRect(322, 85, 73, 25)),
-          "cmdClose")) {
+      Panel2(makePanel(frame().Panel, "Panel2", QRect(266, 35, 129, 41), BevelPanel::Bevel::Lowered)),
+      Label3(makeLabel(Panel2, "Label3", QStringLiteral("Количество ходов"), QRect(8, 4, 113, 13),
+                       pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
+      lblXod(makeLabel(Panel2, "lblXod", QStringLiteral("0"), QRect(8, 21, 113, 13), pixelFont(uiFamily, 11, true),
+                       clWindowText, Qt::AlignHCenter | Qt::AlignTop)),
+      cmdClose(makeButton(frame().Panel, "cmdClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
+                          QRect(322, 85, 73, 25))) {
   setObjectName(QStringLiteral("frmInput"));
   btnClose->setEnabled(false);
   UserNameText->setFocus();
@@ -73,8 +56,7 @@ void TfrmInput::showEvent(QShowEvent* event) {
 
 void TfrmInput::FormShow() {
   TextTargets targets = frameTargets(frame());
-  targets["cmdClose"] = setsCaption(cmdClose);
-  targets["cmdClose.hint"] = setsHint(cmdClose);
+  addButtonTargets(targets, cmdClose);
   targets["Label3"] = setsText(Label3);
   targets["Label4"] = setsText(Label4);
   targets["UserNameText"] = [this](const QString& text) { UserNameText->setText(text); };

@@ -66,12 +66,9 @@ QPlainTextEdit* makeInfoMemo(QWidget* parent, const char* name, QRect geometry) 
 
 TfrmLicense::TfrmLicense(QWidget* owner)
     : FramedDialog(owner, QSize(371, 285), QStringLiteral("Лицензионное соглашение"), 346),
-      Panel2(new BevelPanel(frame().Panel)),
+      Panel2(makePanel(frame().Panel, "Panel2", QRect(8, 32, 355, 245), BevelPanel::Bevel::Lowered)),
       memoLicense(makeInfoMemo(Panel2, "memoLicense", QRect(7, 7, 341, 231))) {
   setObjectName(QStringLiteral("frmLicense"));
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setGeometry(8, 32, 355, 245);
-  Panel2->setBevels(BevelPanel::Bevel::Lowered);
   memoLicense->setPlainText(licenseText());
   connect(frame().btnClose, &QAbstractButton::clicked, this, &TfrmLicense::btnCloseClick);
 }

@@ -43,49 +43,34 @@ class LanguageList : public QListWidget {
   }
 };
 
-BevelPanel* makeGroupPanel(QWidget* parent, const char* name, QRect geometry) {
-  auto* panel = new BevelPanel(parent);
-  panel->setObjectName(QLatin1String(name));
-  panel->setGeometry(geometry);
-  panel->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1, 2);
-  return panel;
-}
-
 BevelPanel* makeSwatch(QWidget* parent, const char* name, QRect geometry, TColor color) {
-  auto* swatch = new BevelPanel(parent);
-  swatch->setObjectName(QLatin1String(name));
-  swatch->setGeometry(geometry);
-  swatch->setBevels(BevelPanel::Bevel::Raised);
+  BevelPanel* swatch = makePanel(parent, name, geometry, BevelPanel::Bevel::Raised);
   swatch->setColor(color);
   return swatch;
 }
 
 QLabel* makeLegend(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-  QLabel* label =
-      makeLabel(parent, text, geometry, pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop);
-  label->setObjectName(QLatin1String(name));
-  return label;
+  return makeLabel(parent, name, text, geometry, pixelFont(uiFamily, 11, true), legendBlue,
+                   Qt::AlignHCenter | Qt::AlignTop);
 }
 
-FlatButton* makeNamedButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-  FlatButton* button = makeButton(parent, caption, QStringLiteral("Изменить цвет фишки"), geometry);
-  button->setObjectName(QLatin1String(name));
-  return button;
+FlatButton* makeColorButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  return makeButton(parent, name, caption, QStringLiteral("Изменить цвет фишки"), geometry);
 }
 
 }  // namespace
 
 TfrmOptions::TfrmOptions(QWidget* owner)
     : FramedDialog(owner, QSize(236, 276), QStringLiteral("Настройки"), 210),
-      Panel2(makeGroupPanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121))),
+      Panel2(makePanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121), BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 2)),
       Label3(makeLegend(Panel2, "Label3", QStringLiteral("Языки"), QRect(11, 8, 183, 13))),
       lstLang(new LanguageList(Panel2)),
-      Panel3(makeGroupPanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89))),
+      Panel3(makePanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89), BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 2)),
       Label4(makeLegend(Panel3, "Label4", QStringLiteral("Цвет фишки"), QRect(16, 8, 177, 17))),
       Panel5(makeSwatch(Panel3, "Panel5", QRect(16, 24, 41, 26), clWindowText)),
-      cmdNewColor1(makeNamedButton(Panel3, "cmdNewColor1", QStringLiteral("И&зменить"), QRect(112, 24, 73, 26))),
+      cmdNewColor1(makeColorButton(Panel3, "cmdNewColor1", QStringLiteral("И&зменить"), QRect(112, 24, 73, 26))),
       Panel4(makeSwatch(Panel3, "Panel4", QRect(16, 55, 41, 26), clRed)),
-      cmdNewColor(makeNamedButton(Panel3, "cmdNewColor", QStringLiteral("&Изменить"), QRect(112, 55, 73, 26))) {
+      cmdNewColor(makeColorButton(Panel3, "cmdNewColor", QStringLiteral("&Изменить"), QRect(112, 55, 73, 26))) {
   setObjectName(QStringLiteral("frmOptions"));
   lstLang->setObjectName(QStringLiteral("lstLang"));
   lstLang->setGeometry(16, 24, 174, 82);
@@ -128,10 +113,8 @@ void TfrmOptions::ApplyLanguage(int number) {
   TextTargets targets = frameTargets(frame());
   targets["Label3"] = setsText(Label3);
   targets["Label4"] = setsText(Label4);
-  targets["cmdNewColor"] = setsCaption(cmdNewColor);
-  targets["cmdNewColor.hint"] = setsHint(cmdNewColor);
-  targets["cmdNewColor1"] = setsCaption(cmdNewColor1);
-  targets["cmdNewColor1.hint"] = setsHint(cmdNewColor1);
+  addButtonTargets(targets, cmdNewColor);
+  addButtonTargets(targets, cmdNewColor1);
   if (applyWindowTexts(lang::OptionsKeys, number, targets)) frmMain->ApplyLanguage(number);
 }
 

@@ -25,31 +25,16 @@ QListWidget* makeList(QWidget* parent) {
   return list;
 }
 
-BevelPanel* makeButtonBar(QWidget* parent) {
-  auto* panel = new BevelPanel(parent);
-  panel->setObjectName(QStringLiteral("Panel2"));
-  panel->setGeometry(13, 232, 209, 33);
-  panel->setBevels(BevelPanel::Bevel::Lowered);
-  return panel;
-}
-
-FlatButton* makeNamedButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                            QRect geometry) {
-  FlatButton* button = makeButton(parent, caption, hint, geometry);
-  button->setObjectName(QLatin1String(name));
-  return button;
-}
-
 }  // namespace
 
 TfrmRecords::TfrmRecords(QWidget* owner)
     : FramedDialog(owner, QSize(236, 276), QStringLiteral("Рекорды"), 210),
       btnClose(frame().btnClose),
       lstRecords(makeList(frame().Panel)),
-      Panel2(makeButtonBar(frame().Panel)),
-      btnReset(makeNamedButton(Panel2, "btnReset", QStringLiteral("&Очистить"), QStringLiteral("Очистить список"),
+      Panel2(makePanel(frame().Panel, "Panel2", QRect(13, 232, 209, 33), BevelPanel::Bevel::Lowered)),
+      btnReset(makeButton(Panel2, "btnReset", QStringLiteral("&Очистить"), QStringLiteral("Очистить список"),
                                QRect(8, 4, 81, 25))),
-      SpBtClose(makeNamedButton(Panel2, "SpBtClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
+      SpBtClose(makeButton(Panel2, "SpBtClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
                                 QRect(120, 4, 81, 25))) {
   setObjectName(QStringLiteral("frmRecords"));
   lstRecords->setFocus();
@@ -66,10 +51,8 @@ void TfrmRecords::showEvent(QShowEvent* event) {
 void TfrmRecords::FormShow() {
   listRecords();
   TextTargets targets = frameTargets(frame());
-  targets["SpBtClose"] = setsCaption(SpBtClose);
-  targets["SpBtClose.hint"] = setsHint(SpBtClose);
-  targets["btnReset"] = setsCaption(btnReset);
-  targets["btnReset.hint"] = setsHint(btnReset);
+  addButtonTargets(targets, SpBtClose);
+  addButtonTargets(targets, btnReset);
   applyWindowTexts(lang::RecordsKeys, frmMain->LngNum, targets);
 }
 

@@ -50,7 +50,8 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
       LineShape(new RectShape(Panel)),
       Label1(new QLabel(Panel)),
       Label2(new QLabel(Panel)),
-      btnClose(makeButton(Panel, QStringLiteral("X"), QStringLiteral("Закрыть"), QRect(closeLeft, 4, 20, 20))),
+      btnClose(makeButton(Panel, "btnClose", QStringLiteral("X"), QStringLiteral("Закрыть"),
+                          QRect(closeLeft, 4, 20, 20))),
       form_(form) {
   setObjectName(QStringLiteral("FormFrame"));
   form->setWindowFlag(Qt::FramelessWindowHint, true);
@@ -82,7 +83,6 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
     label->installEventFilter(this);
   }
   Label2->raise();
-  btnClose->setObjectName(QStringLiteral("btnClose"));
   btnClose->raise();
   LineShape->installEventFilter(this);
   form->installEventFilter(this);
@@ -128,9 +128,10 @@ void FormFrame::centreOnScreen() {
   form_->move(area.center() - QPoint(form_->width() / 2, form_->height() / 2));
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, TColor color,
-                  Qt::Alignment alignment) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,
+                  TColor color, Qt::Alignment alignment) {
   auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   label->setGeometry(geometry);
@@ -142,10 +143,21 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QRect geometry, const QF
   return label;
 }
 
-FlatButton* makeButton(QWidget* parent, const QString& caption, const QString& hint, QRect geometry) {
+FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                       QRect geometry) {
   auto* button = new FlatButton(parent);
+  button->setObjectName(QLatin1String(name));
   button->setCaption(caption);
   setHint(button, hint);
   button->setGeometry(geometry);
   return button;
+}
+
+BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPanel::Bevel outer,
+                      BevelPanel::Bevel inner, int borderWidth) {
+  auto* panel = new BevelPanel(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setGeometry(geometry);
+  panel->setBevels(outer, inner, 1, borderWidth);
+  return panel;
 }

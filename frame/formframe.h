@@ -58,9 +58,16 @@ class FormFrame : public QObject {
   std::function<void(QKeyEvent*)> keyPreview_;
 };
 
-// A plain text label at a fixed place: never rich text, never a link.
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, TColor color,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+// The controls of the windows, each named and at its fixed place.
 
-// A flat button at a fixed place with its caption and hint.
-FlatButton* makeButton(QWidget* parent, const QString& caption, const QString& hint, QRect geometry);
+// A plain text label: never rich text, never a link.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,
+                  TColor color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+
+// A flat button with its caption and hint.
+FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                       QRect geometry);
+
+// A bevelled panel (bevels one pixel wide).
+BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPanel::Bevel outer,
+                      BevelPanel::Bevel inner = BevelPanel::Bevel::None, int borderWidth = 0);

@@ -18,7 +18,7 @@ struct Dialog : FramedDialog {
   Dialog() : FramedDialog(nullptr, QSize(236, 276), QStringLiteral("Рекорды"), 210) {
     edit = new QLineEdit(frame().Panel);
     edit->setGeometry(13, 40, 200, 19);
-    button = makeButton(frame().Panel, QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"), QRect(120, 236, 81, 25));
+    button = makeButton(frame().Panel, "button", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"), QRect(120, 236, 81, 25));
   }
   QLineEdit* edit;
   FlatButton* button;
