@@ -77,6 +77,20 @@ shoot_dialogs() {
   notice "name entry ($lang): opens only on a solved board with a record, no screenshot"
 }
 
+# The status bar explains the control under the pointer, and is empty away
+# from the program's windows.
+check_hints() {
+  local main=$1 away over again
+  point_away
+  away=$(status_bar "$main")
+  glide_to "$main" 52 48  # the New button
+  over=$(status_bar "$main")
+  point_away
+  again=$(status_bar "$main")
+  check "pointing at New shows a hint in the status bar" [ "$over" != "$away" ]
+  check "the status bar is empty again once the pointer leaves" [ "$again" = "$away" ]
+}
+
 # Every cell but $1 and $2 looks as it did in before_sig.
 others_unchanged() {
   local k

@@ -107,6 +107,18 @@ click_at() {
   point_at "$@"
   xdotool click 1
 }
+# Moves the pointer to window-relative x y in steps, as a hand does.
+glide_to() {
+  local wx wy px py i
+  read -r wx wy < <(window_position "$1")
+  eval "$(xdotool getmouselocation --shell)"
+  px=$X py=$Y
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((px + (wx + $2 - px) * i / 8)) $((py + (wy + $3 - py) * i / 8))
+    sleep 0.03
+  done
+  sleep 0.2
+}
 # Moves the pointer out of the way, so that no hint shows in a screenshot.
 point_away() { xdotool mousemove 1 1; sleep 0.1; }
 
@@ -137,14 +149,15 @@ cell_y() { echo $((79 + 57 * ($1 / 4) + 28)); }
 # board_state SHOT: one line per cell, "colours signature shape", where
 # colours counts the distinct colours inside the cell (less a 2-pixel rim:
 # the hole shows the board's plain face, so exactly 1), signature is a hash
-# of its pixels, and shape a hash of it in black and white (the same tile in
-# its red or its black caption colour looks alike). Then the move counter's
-# signature on a last line.
+# of its pixels, and shape a hash of its green channel alone, in which the
+# two default caption colours, red and black, are both 0: the same tile
+# looks alike on its home cell and off it. Then the move counter's signature
+# on a last line.
 board_state() {
   paste -d' ' \
     <(convert "$1" -crop 228x228+16+79 +repage -crop 57x57 +repage -shave 2x2 -format '%k %#\n' info:) \
     <(convert "$1" -crop 228x228+16+79 +repage -crop 57x57 +repage -shave 2x2 \
-        -colorspace Gray -threshold 60% -format '%#\n' info:)
+        -channel G -separate -format '%#\n' info:)
   convert "$1" -crop 120x20+132+319 +repage -format '%#\n' info:
 }
 
@@ -182,6 +195,12 @@ neighbours() {
   return 0
 }
 is_neighbour() { neighbours "$1" | grep -qx "$2"; }
+
+# The main window's status bar: "colours signature" of its pixels.
+status_bar() {
+  shot "$1" "$e2e_tmp/status.png"
+  convert "$e2e_tmp/status.png" -crop 255x20+2+365 +repage -format '%k %#' info:
+}
 
 # The .reg file of the game's key, decoded to UTF-8 without CRs.
 reg_text() { iconv -f UTF-16LE -t UTF-8 "$1" | sed '1s/^\xEF\xBB\xBF//' | tr -d '\r'; }
