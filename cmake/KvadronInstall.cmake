@@ -1,7 +1,15 @@
-# What an installed game needs beyond the executable and languages.ini: on
-# Linux, the icon in the hicolor theme, the desktop entry and the AppStream
-# metadata, so that menus and software centres show the game.
+# What an installed game needs beyond the executable and languages.ini: the
+# licence (the licence window points to it), and on Linux the icon in the
+# hicolor theme, the desktop entry and the AppStream metadata, so that menus
+# and software centres show the game.
 include(GNUInstallDirs)
+
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
+else()
+  # Where Debian keeps every package's licence.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+endif()
 
 set(KVADRON_APP_ID io.github.norvane.kvadron)
 

@@ -44,7 +44,7 @@ for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberatio
   check "it depends on $dep" eval 'field Depends | tr "," "\n" | grep -q "^ *$dep\( \|$\)"'
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/kvadron ./usr/share/kvadron/languages.ini \
+for path in ./usr/bin/kvadron ./usr/share/kvadron/languages.ini ./usr/share/doc/kvadron/copyright \
             ./usr/share/icons/hicolor/scalable/apps/kvadron.svg \
             ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/kvadron.png \
             ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml; do
