@@ -50,6 +50,13 @@ shoot_dialog() {
   check "$name ($lang): no decorations" no_decorations "$window"
   point_away
   shot "$window" "$shots/$name-$lang.png"
+  local x y
+  read -r x y < <(window_position "$window")
+  drag "$window" $((close_left - 40)) 12 30 20 1
+  check "$name ($lang): a drag on its strip moves it by the drag" moved_by "$window" "$x" "$y" 30 20
+  # Back to a known place, on screen whatever the drag did.
+  xdotool windowmove --sync "$window" 40 40 2>/dev/null || xdotool windowmove "$window" 40 40
+  sleep 0.2
   click_at "$window" $((close_left + 10)) 14
   check "$name ($lang): its close button closes it" wait_for 3 window_gone "$window"
 }
