@@ -43,8 +43,9 @@ new_window_appears() {
 }
 window_gone() { ! visible_windows | grep -qx "$1"; }
 
-# shoot_dialog NAME LANG CLOSE_LEFT: screenshot of the open dialog, then its
-# close button (20 x 20 at CLOSE_LEFT, 4) must close it.
+# shoot_dialog NAME LANG CLOSE_LEFT: screenshot of the open dialog; a drag by
+# its strip must move it, and its close button (20 x 20 at CLOSE_LEFT, 4)
+# close it.
 shoot_dialog() {
   local name=$1 lang=$2 close_left=$3 window=$dialog
   check "$name ($lang): no decorations" no_decorations "$window"
