@@ -14,6 +14,7 @@ test_packages=(
   clang libclang-rt-14-dev
   mingw-w64 wine64
   xvfb xauth x11-utils xdotool openbox imagemagick
+  desktop-file-utils appstream dpkg-dev file
 )
 
 case "${1:-}" in

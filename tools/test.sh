@@ -9,6 +9,8 @@ cmake --build --preset dev
 
 tools/test-fuzz.sh
 tools/test-windows.sh
+tools/test-e2e.sh
+tools/test-package.sh
 
 # ctest last: its summary closes the run.
 ctest --preset dev

@@ -1,0 +1,247 @@
+# The player's checks of tools/test-e2e.sh, each on the running game's
+# window (tools/e2e/lib.sh has the helpers).
+
+# The window wears no decorations of the window manager.
+no_decorations() {
+  local flags functions decorations rest
+  # Motif hints: flags, functions, decorations, ...; flags bit 2 says the
+  # decorations field counts, and that field must be 0.
+  IFS=', ' read -r flags functions decorations rest <<<"$(window_property "$1" _MOTIF_WM_HINTS)"
+  [ -n "$decorations" ] && (( (flags & 2) && decorations == 0 )) \
+    && [ "$(window_property "$1" _NET_FRAME_EXTENTS)" = "0, 0, 0, 0" ]
+}
+
+check_frame() {
+  local window=$1 client frame
+  client=$(window_geometry "$window")
+  frame=$(window_geometry "$window" -frame)
+  check "main window is 259 x 387" [ "$(cut -d' ' -f3,4 <<<"$client")" = "259 387" ]
+  check "main window has no decorations (Motif hints, frame extents)" no_decorations "$window"
+  check "openbox's frame adds no border (frame geometry = window geometry)" [ "$client" = "$frame" ]
+}
+
+check_title() {
+  local window=$1 title=$2
+  check "taskbar title (_NET_WM_NAME) is \"$title\"" [ "$(window_property "$window" _NET_WM_NAME)" = "\"$title\"" ]
+  check "window name (WM_NAME) is \"$title\"" [ "$(xdotool getwindowname "$window")" = "$title" ]
+}
+
+# open_dialog OWNER X Y: clicks window-relative x y in OWNER and sets dialog to
+# the new window of the game that opens, or to nothing.
+open_dialog() {
+  local owner=$1
+  known_windows=$(visible_windows)
+  click_at "$owner" "$2" "$3"
+  dialog=
+  wait_for 3 new_window_appears || true
+  [ -n "$dialog" ] && sleep 0.3  # its first paint
+  return 0
+}
+new_window_appears() {
+  dialog=$(visible_windows | grep -vxF "$known_windows" | head -n 1)
+  [ -n "$dialog" ]
+}
+window_gone() { ! visible_windows | grep -qx "$1"; }
+
+# shoot_dialog NAME LANG CLOSE_LEFT: screenshot of the open dialog; a drag by
+# its strip must move it, and its close button (20 x 20 at CLOSE_LEFT, 4)
+# close it.
+shoot_dialog() {
+  local name=$1 lang=$2 close_left=$3 window=$dialog
+  check "$name ($lang): no decorations" no_decorations "$window"
+  point_away
+  shot "$window" "$shots/$name-$lang.png"
+  local x y
+  read -r x y < <(window_position "$window")
+  drag "$window" $((close_left - 40)) 12 30 20 1
+  check "$name ($lang): a drag on its strip moves it by the drag" moved_by "$window" "$x" "$y" 30 20
+  # Back to a known place, on screen whatever the drag did.
+  xdotool windowmove --sync "$window" 40 40 2>/dev/null || xdotool windowmove "$window" 40 40
+  sleep 0.2
+  click_at "$window" $((close_left + 10)) 14
+  check "$name ($lang): its close button closes it" wait_for 3 window_gone "$window"
+}
+
+# Each dialog through its own button; a button that opens nothing yet is skipped.
+shoot_dialogs() {
+  local main=$1 lang=$2 about
+  local -A buttons=([records]="130 48" [options]="207 48")
+  local name
+  for name in records options; do
+    # shellcheck disable=SC2086
+    open_dialog "$main" ${buttons[$name]}
+    if [ -n "$dialog" ]; then shoot_dialog "$name" "$lang" 210; else notice "$name ($lang): its button opens no window yet, no screenshot"; fi
+  done
+  open_dialog "$main" 200 14
+  if [ -z "$dialog" ]; then
+    notice "about, licence ($lang): the \"?\" button opens no window yet, no screenshots"
+  else
+    about=$dialog
+    open_dialog "$about" 182 45
+    if [ -n "$dialog" ]; then shoot_dialog licence "$lang" 346; else notice "licence ($lang): About's licence button opens no window yet, no screenshot"; fi
+    dialog=$about
+    shoot_dialog about "$lang" 210
+  fi
+  notice "name entry ($lang): opens only on a solved board with a record, no screenshot"
+}
+
+# The status bar explains the control under the pointer, and is empty away
+# from the program's windows.
+check_hints() {
+  local main=$1 away over again
+  point_away
+  away=$(status_bar "$main")
+  glide_to "$main" 52 48  # the New button
+  over=$(status_bar "$main")
+  point_away
+  again=$(status_bar "$main")
+  check "pointing at New shows a hint in the status bar" [ "$over" != "$away" ]
+  check "the status bar is empty again once the pointer leaves" [ "$again" = "$away" ]
+}
+
+# Every cell but $1 and $2 looks as it did in before_sig.
+others_unchanged() {
+  local k
+  for k in "${!cells_sig[@]}"; do
+    [ "$k" = "$1" ] || [ "$k" = "$2" ] || [ "${cells_sig[k]}" = "${before_sig[k]}" ] || return 1
+  done
+}
+remember_board() {
+  before_sig=("${cells_sig[@]}") before_shape=("${cells_shape[@]}") before_counter=$counter_sig
+}
+board_unchanged() { others_unchanged -1 -1; }
+# A legal slide from the remembered board: the tile of cell $2 is now in
+# cell $1 (the old hole), $2 is empty, nothing else changed, the counter did.
+slid() {
+  local old_hole=$1 new_hole=$2
+  [ "$(hole_cell)" = "$new_hole" ] && is_neighbour "$old_hole" "$new_hole" \
+    && [ "${cells_shape[old_hole]}" = "${before_shape[new_hole]}" ] \
+    && others_unchanged "$old_hole" "$new_hole" && [ "$counter_sig" != "$before_counter" ]
+}
+
+check_click_moves() {
+  local main=$1 hole target far k
+  read_board "$main"
+  hole=$(hole_cell)
+  check "the board shows exactly one empty cell" [ "$hole" -ge 0 ]
+  [ "$hole" -ge 0 ] || return 0
+  target=$(neighbours "$hole" | head -n 1)  # above, or else left of it
+  remember_board
+  click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
+  sleep 0.3
+  read_board "$main"
+  check "a click on the tile beside the hole slides it there and counts" slid "$hole" "$target"
+  hole=$(hole_cell)
+  far=
+  for k in $(seq 0 15); do
+    if [ "$k" != "$hole" ] && ! is_neighbour "$hole" "$k"; then far=$k; break; fi
+  done
+  remember_board
+  click_at "$main" "$(cell_x "$far")" "$(cell_y "$far")"
+  sleep 0.3
+  read_board "$main"
+  check "a click on a tile away from the hole moves nothing, counts nothing" \
+    eval 'board_unchanged && [ "$counter_sig" = "$before_counter" ]'
+}
+
+check_tile_keys() {
+  local main=$1 hole key moved=() expected
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  xdotool key Num_Lock  # keypad digits, as a player has them
+  point_away
+  read_board "$main"
+  hole=$(hole_cell)
+  [ "$hole" -ge 0 ] || { fail "tile keys: no single empty cell to start from"; return 0; }
+  remember_board
+  local start_sig=("${cells_sig[@]}")
+  expected=$(neighbours "$hole" | wc -l)
+  for key in 1 2 3 4 5 6 7 8 9 0 KP_1 KP_2 KP_3 KP_4 KP_5 KP_6 KP_0 z; do
+    xdotool key "$key"
+    sleep 0.25
+    read_board "$main"
+    board_unchanged && continue
+    moved+=("$key")
+    check "key $key slides its tile beside the hole into it" slid "$hole" "$(hole_cell)"
+    remember_board
+    xdotool key "$key"
+    sleep 0.25
+    read_board "$main"
+    before_sig=("${start_sig[@]}")
+    check "key $key again slides the tile back" board_unchanged
+  done
+  check "exactly the keys of the $expected tiles beside the hole move them (moved: ${moved[*]:-none})" \
+    [ "${#moved[@]}" -eq "$expected" ]
+  case " ${moved[*]:-} " in
+    *" KP_6 "* | *" KP_0 "* | *" z "*) fail "keypad 6, keypad 0 and z must move no tile" ;;
+  esac
+}
+
+# moved_by WINDOW X0 Y0 DX DY: the window stands at x0+dx, y0+dy.
+moved_by() { [ "$(window_position "$1")" = "$(($2 + $4)) $(($3 + $5))" ]; }
+
+check_drags() {
+  local main=$1 x y
+  read -r x y < <(window_position "$main")
+  # The first drag since start: the window must follow the pointer from where
+  # it stands, not jump.
+  drag "$main" 150 12 40 30 1
+  check "the first left-button drag on the strip moves the window by the drag" moved_by "$main" "$x" "$y" 40 30
+  read -r x y < <(window_position "$main")
+  drag "$main" 150 12 -40 30 1
+  check "a left-button drag on the strip moves the window by the drag" moved_by "$main" "$x" "$y" -40 30
+  read -r x y < <(window_position "$main")
+  drag "$main" 40 14 -30 -20 1
+  check "a left-button drag on the title moves the window by the drag" moved_by "$main" "$x" "$y" -30 -20
+  read -r x y < <(window_position "$main")
+  drag "$main" 150 12 40 30 3
+  check "a right-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
+  drag "$main" 150 12 40 30 2
+  check "a middle-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
+  point_at "$main" 150 12
+  xdotool click --repeat 2 --delay 80 1
+  sleep 0.3
+  check "a double-click on the strip does not maximise" \
+    eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
+  click_at "$main" 222 14
+  check "\"_\" minimises the window" wait_for 3 sh -c "xprop -id $main WM_STATE | grep -q Iconic"
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  wait_for 3 sh -c "xprop -id $main WM_STATE | grep -q Normal" || true
+}
+
+# The store file holds all 23 values of the key, in regedit's UTF-16LE.
+has_23_values() {
+  local text name
+  text=$(reg_text "$1")
+  for name in User{1..10} Num{1..10} TrueColor FalseColor LngNum; do
+    grep -q "^\"$name\"=" <<<"$text" || return 1
+  done
+  [ "$(grep -c '^"[A-Za-z0-9]*"=' <<<"$text")" -eq 23 ]
+}
+
+check_close_saves() {
+  local main=$1 reg=$2
+  click_at "$main" 244 14
+  if ! wait_game_exit 10; then fail "the close button ends the program"; return 0; fi
+  check "the close button ends the program with status 0" [ "$game_status" -eq 0 ]
+  check "the store file is UTF-16LE with a byte-order mark" has_utf16_bom "$reg"
+  check "the store file holds the 23 values" has_23_values "$reg"
+  check "the store file keeps language 1" reg_has "$reg" '"LngNum"=dword:00000001'
+}
+
+check_sigterm_saves() {
+  local main=$1 reg=$2 hole
+  read_board "$main"
+  hole=$(hole_cell)
+  if [ "$hole" -ge 0 ]; then
+    click_at "$main" "$(cell_x "$(neighbours "$hole" | head -n 1)")" "$(cell_y "$(neighbours "$hole" | head -n 1)")"
+    sleep 0.2
+  fi
+  kill -TERM "$game_pid"
+  if ! wait_game_exit 10; then fail "SIGTERM ends the program"; return 0; fi
+  check "SIGTERM ends the program with status 0" [ "$game_status" -eq 0 ]
+  check "SIGTERM saved: the hand-written UTF-8 file is now UTF-16LE" has_utf16_bom "$reg"
+  check "SIGTERM saved all 23 values" has_23_values "$reg"
+  check "SIGTERM saved the language, English" reg_has "$reg" '"LngNum"=dword:00000002'
+  check "SIGTERM saved the hand-written record" \
+    eval 'reg_has "$reg" "\"User1\"=\"Тестер\"" && reg_has "$reg" "\"Num1\"=\"42\""'
+}

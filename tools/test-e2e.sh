@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# End-to-end test of the built game in a real X server (Xvfb with openbox):
+# acts through the server as a player would, with xdotool, and looks at the
+# screen with ImageMagick. Writes screenshots of every window, in Russian and
+# English, to build/e2e/screenshots/. With --update-docs it also puts the
+# Russian main window into docs/main-window.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+update_docs=false
+[ "${1:-}" = --update-docs ] && update_docs=true
+
+tools/deps.sh test
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target kvadron >/dev/null
+game=$PWD/build/dev/bin/kvadron
+shots=$PWD/build/e2e/screenshots
+rm -rf "$shots" && mkdir -p "$shots"
+
+. tools/e2e/lib.sh
+. tools/e2e/checks.sh
+trap e2e_cleanup EXIT
+start_x
+
+echo "e2e: Russian, a new player"
+config_ru=$e2e_tmp/config-ru
+mkdir -p "$config_ru"
+start_game "$game" "$config_ru"
+main=$game_window
+check_frame "$main"
+check_title "$main" "Квадрон v3.3"
+point_away
+shot "$main" "$shots/main-ru.png"
+if $update_docs; then mkdir -p docs && cp "$shots/main-ru.png" docs/main-window.png; fi
+check_hints "$main"
+shoot_dialogs "$main" ru
+check_click_moves "$main"
+check_tile_keys "$main"
+check_drags "$main"
+check_close_saves "$main" "$config_ru/Norvane/kvadron.reg"
+
+echo "e2e: English, records written by hand, ended by SIGTERM"
+config_en=$e2e_tmp/config-en
+mkdir -p "$config_en/Norvane"
+reg_en=$config_en/Norvane/kvadron.reg
+# A hand-written key: UTF-8, LF line ends, only three values of the 23.
+printf '%s\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_CURRENT_USER\SOFTWARE\Norvane\Квадрон v3.0]' \
+  '"LngNum"=dword:00000002' '"User1"="Тестер"' '"Num1"="42"' >"$reg_en"
+start_game "$game" "$config_en"
+main=$game_window
+check_title "$main" "Kvadron v3.3"
+point_away
+shot "$main" "$shots/main-en.png"
+shoot_dialogs "$main" en
+check_sigterm_saves "$main" "$reg_en"
+
+e2e_summary e2e
