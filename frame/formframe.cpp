@@ -88,6 +88,10 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
   form->installEventFilter(this);
   setTitle(title);
   KeyRouter::ensureInstalled();
+  // Placed before the platform window exists: a window first moved from
+  // inside its show event is taken by Qt to stand at (0, 0) until it is
+  // moved again, so hints and the first drag would go wrong.
+  centreOnScreen();
 }
 
 FormFrame* FormFrame::of(const QWidget* form) {
