@@ -2,7 +2,8 @@
 # End-to-end test of the built game in a real X server (Xvfb with openbox):
 # acts through the server as a player would, with xdotool, and looks at the
 # screen with ImageMagick. Writes screenshots of every window, in Russian and
-# English, to build/e2e/screenshots/. With --update-docs it also puts the
+# English, and of the main window at device pixel ratios 1.5 and 2, to
+# build/e2e/screenshots/. With --update-docs it also puts the
 # Russian main window into docs/main-window.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,5 +54,9 @@ point_away
 shot "$main" "$shots/main-en.png"
 shoot_dialogs "$main" en
 check_sigterm_saves "$main" "$reg_en"
+
+echo "e2e: high-DPI screens"
+check_scaled 1.5 389 581
+check_scaled 2 518 774
 
 e2e_summary e2e

@@ -245,3 +245,18 @@ check_sigterm_saves() {
   check "SIGTERM saved the hand-written record" \
     eval 'reg_has "$reg" "\"User1\"=\"Тестер\"" && reg_has "$reg" "\"Num1\"=\"42\""'
 }
+
+# At device pixel ratios 1.5 and 2 the layout keeps its logical places: the
+# window is the main window's size times the ratio. A screenshot is kept
+# for each, to be looked at.
+check_scaled() {
+  local ratio=$1 width=$2 height=$3 config=$e2e_tmp/config-x$1
+  mkdir -p "$config"
+  QT_SCALE_FACTOR=$ratio start_game "$game" "$config"
+  check "at ratio $ratio the window is $width x $height" \
+    [ "$(window_geometry "$game_window" | cut -d' ' -f3,4)" = "$width $height" ]
+  point_away
+  shot "$game_window" "$shots/main-x$ratio.png"
+  kill -TERM "$game_pid"
+  wait_game_exit 10 || fail "at ratio $ratio the game ends on SIGTERM"
+}
