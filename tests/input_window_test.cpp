@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -248,6 +249,15 @@ TEST(InputWindowTexts, NoCaptionIsClippedInAnyShippedLanguage) {
     d.show();
     expectCaptionsFit(&d, "language " + std::to_string(n));
     EXPECT_LE(d.UserNameText->fontMetrics().horizontalAdvance(d.UserNameText->text()), d.UserNameText->width() - 4);
+    // The end-to-end run cannot solve a board to open this window, so its
+    // pictures, beside those of the other windows, are drawn here.
+    if (n == 1 || n == 2) {
+      const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../../e2e/screenshots");
+      ASSERT_TRUE(QDir().mkpath(shots));
+      const QImage picture = d.grab().toImage();
+      EXPECT_EQ(picture.size(), QSize(408, 120));
+      EXPECT_TRUE(picture.save(shots + (n == 1 ? QStringLiteral("/input-ru.png") : QStringLiteral("/input-en.png"))));
+    }
   }
 }
 
