@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -262,11 +263,15 @@ void TfrmMain::CheckSolved() {
     TfrmInput frmInput(this);
     frmInput.lblXod->setText(QString::number(MoveCount));
     frmInput.exec();
+    // The session may have ended while the name was asked for: the program
+    // is closing and its data was saved without this result. Keep the
+    // result, with the name typed so far, and save once more.
+    const bool ended = closed_;
     RecordNum[9] = MoveCount;
-    RecordUser[9] = frmInput.PlayerName;
+    RecordUser[9] = ended && frmInput.PlayerName.isEmpty() ? frmInput.UserNameText->text() : frmInput.PlayerName;
     SortRecords();
+    if (ended) saveOnEnd();
   }
-  // A session end may have closed the program while the name was asked for.
   if (closed_) return;
   NewGame();
 }

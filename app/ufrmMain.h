@@ -92,6 +92,7 @@ class TfrmMain : public QWidget {
   void recolor(BevelPanel* tile);
   bool onHomeCell(const BevelPanel* tile) const;
   bool askEndWithoutSaving(const QString& error);
+  void saveOnEnd();  // a save that cannot fail the ending
 
   MainSettings settings_;
   std::filesystem::path languageFile_;

@@ -104,13 +104,17 @@ bool TfrmMain::askEndWithoutSaving(const QString& error) {
   return box.clickedButton() == endAnyway;
 }
 
-void TfrmMain::EndSession() {
-  if (closed_) return;
+void TfrmMain::saveOnEnd() {
   try {
     Save();
   } catch (const std::exception&) {
-    // The session is ending: there is nobody left to ask.
+    // The program is ending: there is nobody left to ask.
   }
+}
+
+void TfrmMain::EndSession() {
+  if (closed_) return;
+  saveOnEnd();
   closed_ = true;
   hide();
   QCoreApplication::exit(0);

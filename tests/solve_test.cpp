@@ -4,9 +4,12 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "dialog_support.h"
+#include "session_end.h"
+#include "store/registry.h"
 #include "ufrmInput.h"
 #include "window_support.h"
 
@@ -144,4 +147,24 @@ TEST_F(Solve, ASessionEndDuringTheNameEntryKeepsTheRecordAndStartsNoShuffle) {
   EXPECT_EQ(w->RecordNum[0], 42);
   EXPECT_EQ(boardOf(*w.window), solvedBoard) << "no shuffle after the program has closed";
   EXPECT_EQ(MoveCount, 42);
+}
+
+TEST_F(Solve, ATerminationDuringTheNameEntryStillSavesTheRecord) {
+  SessionEndWatcher watcher([this] { w->EndSession(); });
+  w->show();
+  setBoard(*w.window, oneMoveFromSolved);
+  MoveCount = 41;
+  const OnModal terminate([](QWidget* modal) {
+    auto* input = qobject_cast<TfrmInput*>(modal);
+    ASSERT_NE(input, nullptr);
+    QTest::keyClicks(input->UserNameText, QStringLiteral("Di"));
+    std::raise(SIGTERM);  // before the name is confirmed
+  });
+  w->Panel1Click(w->tile(15));
+  EXPECT_TRUE(terminate.ran());
+  EXPECT_FALSE(w->isVisible());
+  const store::RegistryKey key("SOFTWARE\\Norvane\\Квадрон v3.0",
+                               (w.dir.path() + QStringLiteral("/kvadron.reg")).toStdString());
+  EXPECT_EQ(key.readString("User1"), "Di");
+  EXPECT_EQ(key.readString("Num1"), "42");
 }
