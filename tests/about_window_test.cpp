@@ -60,11 +60,7 @@ class UrlCatcher : public QObject {
 TEST(AboutWindow, AsBuilt) {
   MainWindowHarness main;
   TfrmAbout d(main.window.get());
-  const struct {
-    const char* name;
-    const char* parent;
-    QRect geometry;
-  } rows[] = {
+  const Placed rows[] = {
       {"btnLicense", "Panel", {146, 33, 73, 25}}, {"Panel2", "Panel", {16, 64, 204, 151}},
       {"memoAbout", "Panel2", {7, 9, 189, 134}},  {"Bevel1", "Panel", {16, 220, 204, 2}},
       {"btnClose", "Panel", {210, 4, 20, 20}},
@@ -72,12 +68,7 @@ TEST(AboutWindow, AsBuilt) {
   EXPECT_EQ(d.size(), QSize(236, 276));
   EXPECT_EQ(d.frame().title(), QStringLiteral("О программе"));
   EXPECT_EQ(d.frame().Panel->color(), clWhite);
-  for (const auto& r : rows) {
-    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
-    ASSERT_NE(widget, nullptr) << r.name;
-    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
-    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
-  }
+  expectLayout(&d, rows);
 
   // The logo: a blue word over a grey copy three pixels right and two up.
   const struct {

@@ -70,11 +70,7 @@ class InputWindow : public ::testing::Test {
 
 TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   TfrmInput d(w.window.get());
-  struct Row {
-    const char* name;
-    const char* parent;
-    QRect geometry;
-  } rows[] = {
+  const Placed rows[] = {
       {"Panel", "frmInput", {0, 0, 408, 120}},      {"LineShape", "Panel", {2, 2, 404, 24}},
       {"btnClose", "Panel", {382, 4, 20, 20}},      {"Label4", "Panel", {16, 35, 233, 13}},
       {"UserNameText", "Panel", {16, 57, 234, 19}}, {"Panel2", "Panel", {266, 35, 129, 41}},
@@ -82,12 +78,7 @@ TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
       {"cmdClose", "Panel", {322, 85, 73, 25}},
   };
   EXPECT_EQ(d.size(), QSize(408, 120));
-  for (const Row& r : rows) {
-    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
-    ASSERT_NE(widget, nullptr) << r.name;
-    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
-    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
-  }
+  expectLayout(&d, rows);
   EXPECT_EQ(d.parentWidget(), w.window.get());
   EXPECT_EQ(d.frame().title(), QStringLiteral("Поздравляю!"));
   EXPECT_FALSE(d.btnClose->isEnabled());

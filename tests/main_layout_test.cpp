@@ -12,11 +12,7 @@
 
 TEST(MainLayout, EveryControlStandsAtItsPlace) {
   MainWindowHarness w;
-  struct Row {
-    const char* name;
-    const char* parent;
-    QRect geometry;
-  } rows[] = {
+  const Placed rows[] = {
       {"Panel", "frmMain", {0, 0, 259, 387}},
       {"LineShape", "Panel", {2, 2, 255, 24}},
       {"btnHelp", "Panel", {190, 4, 20, 20}},
@@ -33,12 +29,7 @@ TEST(MainLayout, EveryControlStandsAtItsPlace) {
       {"StatusBar1", "Panel", {2, 365, 255, 20}},
   };
   EXPECT_EQ(w->size(), QSize(259, 387));
-  for (const Row& r : rows) {
-    const auto* widget = w->findChild<QWidget*>(QLatin1String(r.name));
-    ASSERT_NE(widget, nullptr) << r.name;
-    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
-    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
-  }
+  expectLayout(w.window.get(), rows);
   for (int n = 1; n <= 16; ++n) {
     const BevelPanel* t = w->tile(n);
     EXPECT_EQ(t->objectName(), QStringLiteral("Panel%1").arg(n));

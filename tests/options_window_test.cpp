@@ -54,11 +54,7 @@ void clickRow(QListWidget* list, int row) {
 TEST(OptionsWindow, AsBuilt) {
   MainWindowHarness main;
   TfrmOptions d(main.window.get());
-  const struct {
-    const char* name;
-    const char* parent;
-    QRect geometry;
-  } rows[] = {
+  const Placed rows[] = {
       {"Panel2", "Panel", {16, 40, 205, 121}},       {"Label3", "Panel2", {11, 8, 183, 13}},
       {"lstLang", "Panel2", {16, 24, 174, 82}},      {"Panel3", "Panel", {16, 168, 205, 89}},
       {"Label4", "Panel3", {16, 8, 177, 17}},        {"Panel5", "Panel3", {16, 24, 41, 26}},
@@ -67,12 +63,7 @@ TEST(OptionsWindow, AsBuilt) {
   };
   EXPECT_EQ(d.size(), QSize(236, 276));
   EXPECT_EQ(d.frame().title(), QStringLiteral("Настройки"));
-  for (const auto& r : rows) {
-    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
-    ASSERT_NE(widget, nullptr) << r.name;
-    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
-    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
-  }
+  expectLayout(&d, rows);
   for (const auto& [label, text] : {std::pair{d.Label3, u"Языки"}, std::pair{d.Label4, u"Цвет фишки"}}) {
     EXPECT_EQ(label->text(), QString::fromUtf16(text));
     EXPECT_EQ(label->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);

@@ -49,23 +49,14 @@ TEST(RecordLines, RankFillerNameAndCountWithoutEscaping) {
 TEST(RecordsWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   MainWindowHarness w;
   TfrmRecords d(w.window.get());
-  struct Row {
-    const char* name;
-    const char* parent;
-    QRect geometry;
-  } rows[] = {
+  const Placed rows[] = {
       {"Panel", "frmRecords", {0, 0, 236, 276}}, {"LineShape", "Panel", {2, 2, 232, 24}},
       {"btnClose", "Panel", {210, 4, 20, 20}},   {"lstRecords", "Panel", {13, 38, 209, 179}},
       {"Panel2", "Panel", {13, 232, 209, 33}},   {"btnReset", "Panel2", {8, 4, 81, 25}},
       {"SpBtClose", "Panel2", {120, 4, 81, 25}},
   };
   EXPECT_EQ(d.size(), QSize(236, 276));
-  for (const Row& r : rows) {
-    const auto* widget = d.findChild<QWidget*>(QLatin1String(r.name));
-    ASSERT_NE(widget, nullptr) << r.name;
-    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
-    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
-  }
+  expectLayout(&d, rows);
   EXPECT_EQ(d.frame().title(), QStringLiteral("Рекорды"));
   EXPECT_EQ(d.btnReset->caption(), QStringLiteral("&Очистить"));
   EXPECT_EQ(hint(d.btnReset), QStringLiteral("Очистить список"));

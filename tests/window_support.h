@@ -2,6 +2,8 @@
 // language folder, a known board, and events delivered as the platform does.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 #include <QWindow>
 #include <array>
 #include <memory>
+#include <span>
 #include <ostream>
 
 #include "ufrmMain.h"
@@ -19,6 +22,23 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 // The languages.ini the build puts beside every program.
 inline std::filesystem::path shippedLanguages() {
   return (QCoreApplication::applicationDirPath() + QStringLiteral("/languages.ini")).toStdString();
+}
+
+// One control of a layout table: its name, its parent's name, its place.
+struct Placed {
+  const char* name;
+  const char* parent;
+  QRect geometry;
+};
+
+// Every control of the table stands in its parent at its place.
+inline void expectLayout(const QWidget* window, std::span<const Placed> rows) {
+  for (const Placed& r : rows) {
+    const auto* widget = window->findChild<QWidget*>(QLatin1String(r.name));
+    ASSERT_NE(widget, nullptr) << r.name;
+    EXPECT_EQ(widget->geometry(), r.geometry) << r.name;
+    EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
+  }
 }
 
 struct MainWindowHarness {
