@@ -102,6 +102,11 @@ class TfrmMain : public QWidget {
   bool closed_ = false;  // the program is ending: the data is saved, or given up
 };
 
+// The empty entry of the records table: what a first run loads and a reset
+// puts in every place.
+inline const QString EmptyRecordName = QStringLiteral("Пусто");
+inline constexpr std::int32_t EmptyRecordCount = 9999;
+
 // The main window, for every other window; it lives for the whole run.
 extern TfrmMain* frmMain;
 // "newgame" while a shuffle runs, "playgame" while the player plays.

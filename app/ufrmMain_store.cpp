@@ -41,8 +41,8 @@ void TfrmMain::Load() {
     // These two reads are not guarded: a value of another type ends start-up.
     const std::string name = key.readString("User" + std::to_string(n));
     const std::string count = key.readString("Num" + std::to_string(n));
-    RecordUser[i] = isBlank(name) ? QStringLiteral("Пусто") : QString::fromStdString(name);
-    RecordNum[i] = isBlank(count) ? 9999 : store::moveCountFromText(count, separator);
+    RecordUser[i] = isBlank(name) ? EmptyRecordName : QString::fromStdString(name);
+    RecordNum[i] = isBlank(count) ? EmptyRecordCount : store::moveCountFromText(count, separator);
   }
   const auto readColor = [&key](const char* name, TColor fallback) {
     try {

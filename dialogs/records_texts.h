@@ -1,15 +1,11 @@
-// The texts of the records table: the lines of the records list, the empty
-// entry, and when a typed name counts as blank.
+// The texts of the records table: the lines of the records list, and when a
+// typed name counts as blank.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
-
-// The entry a reset puts in every place of the table.
-inline const QString EmptyRecordName = QStringLiteral("Пусто");
-inline constexpr std::int32_t EmptyRecordCount = 9999;
 
 // The list line of the entry at `index` (0 to 9): its rank, five spaces
 // (three after rank 10), the name as it is, " - " and the move count.
