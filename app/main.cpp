@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "session_end.h"
-#include "ufrmMain.h"
+#include "app/session_end.h"
+#include "app/ufrmMain.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,8 +19,7 @@ int main(int argc, char* argv[]) {
     window.show();
     app.exec();
   } catch (const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), QString::fromStdString(error.what()),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), QString::fromStdString(error.what()), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
   }

@@ -1,5 +1,5 @@
 // The board's pure rules.
-#include "rules.h"
+#include "app/rules.h"
 
 #include <charconv>
 

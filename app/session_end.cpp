@@ -1,14 +1,14 @@
 // Session end and termination signals, delivered to the GUI thread.
-#include "session_end.h"
+#include "app/session_end.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 
 #ifndef _WIN32
-#include <QSocketNotifier>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QSocketNotifier>
+#include <csignal>
 
 namespace {
 

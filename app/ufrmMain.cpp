@@ -1,6 +1,6 @@
 // The main window: layout, the creation sequence, tile moves, tile keys,
 // the shuffle, the solve test and closing.
-#include "ufrmMain.h"
+#include "app/ufrmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,18 +10,18 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "announce.h"
-#include "fonts.h"
-#include "framed_dialog.h"
-#include "hints.h"
+#include "app/rules.h"
+#include "app/window_texts.h"
+#include "dialogs/framed_dialog.h"
+#include "dialogs/ufrmAbout.h"
+#include "dialogs/ufrmInput.h"
+#include "dialogs/ufrmOptions.h"
+#include "dialogs/ufrmRecords.h"
+#include "frame/announce.h"
+#include "frame/fonts.h"
+#include "frame/hints.h"
+#include "frame/paint_throttle.h"
 #include "lang/language.h"
-#include "paint_throttle.h"
-#include "rules.h"
-#include "ufrmInput.h"
-#include "ufrmRecords.h"
-#include "ufrmAbout.h"
-#include "ufrmOptions.h"
-#include "window_texts.h"
 
 TfrmMain* frmMain = nullptr;
 QString GameState;
@@ -49,18 +49,18 @@ TfrmMain::TfrmMain(MainSettings settings)
     // the game through it, even while the first shuffle runs.
     : frame_((frmMain = this, new FormFrame(this, QSize(259, 387), builtInTitle, 234))),
       btnHelp(makeButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе"),
-                              QRect(190, 4, 20, 20))),
-      btnMin(makeButton(frame_->Panel, "btnMin", QStringLiteral("_"), QStringLiteral("Свернуть"),
-                             QRect(212, 4, 20, 20))),
+                         QRect(190, 4, 20, 20))),
+      btnMin(
+          makeButton(frame_->Panel, "btnMin", QStringLiteral("_"), QStringLiteral("Свернуть"), QRect(212, 4, 20, 20))),
       btnClose(frame_->btnClose),
       Panel17(makePanel(frame_->Panel, "Panel17", QRect(8, 30, 244, 37), BevelPanel::Bevel::Raised,
                         BevelPanel::Bevel::Lowered, 2)),
       btnNew(makeButton(Panel17, "btnNew", QStringLiteral("&Новая"), QStringLiteral("Начать новую игру"),
-                             QRect(8, 6, 73, 25))),
+                        QRect(8, 6, 73, 25))),
       btnRecords(makeButton(Panel17, "btnRecords", QStringLiteral("&Рекорды"),
-                                 QStringLiteral("Просмотреть таблицу рекордов"), QRect(86, 6, 72, 25))),
+                            QStringLiteral("Просмотреть таблицу рекордов"), QRect(86, 6, 72, 25))),
       btnOptions(makeButton(Panel17, "btnOptions", QStringLiteral("Настрой&ки"),
-                                 QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
+                            QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
       ParentPanel(makePanel(frame_->Panel, "ParentPanel", QRect(8, 71, 244, 244), BevelPanel::Bevel::Lowered)),
       Label3(makeLabel(frame_->Panel, "Label3", QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
                        pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
@@ -94,8 +94,8 @@ TfrmMain::TfrmMain(MainSettings settings)
   const QFont tileFont = pixelFont(tileFamily, 21, true);
   for (int n = 1; n <= 16; ++n) {
     const int col = (n - 1) % 4, row = (n - 1) / 4;
-    auto* tile = makePanel(ParentPanel, "", QRect(8 + TileStep * col, 8 + TileStep * row, 57, 57),
-                           BevelPanel::Bevel::Raised);
+    auto* tile =
+        makePanel(ParentPanel, "", QRect(8 + TileStep * col, 8 + TileStep * row, 57, 57), BevelPanel::Bevel::Raised);
     tile->setObjectName(QStringLiteral("Panel%1").arg(n));
     tile->setCaption(QString::number(n));
     tile->setFont(tileFont);
@@ -221,8 +221,8 @@ void TfrmMain::RecolorTiles() {
 }
 
 void TfrmMain::FormKeyDown(QKeyEvent* event) {
-  const int n = rules::tileForKey(
-      {event->key(), event->modifiers().testFlag(Qt::KeypadModifier), event->nativeScanCode()});
+  const int n =
+      rules::tileForKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier), event->nativeScanCode()});
   Panel1Click(tile(n));
 }
 

@@ -11,10 +11,10 @@
 #include <functional>
 #include <random>
 
-#include "bevelpanel.h"
-#include "colors.h"
-#include "flatbutton.h"
-#include "formframe.h"
+#include "frame/bevelpanel.h"
+#include "frame/colors.h"
+#include "frame/flatbutton.h"
+#include "frame/formframe.h"
 
 class HintTracker;
 class QKeyEvent;

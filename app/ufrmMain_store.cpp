@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <string>
 
-#include "rules.h"
+#include "app/rules.h"
+#include "app/ufrmMain.h"
 #include "store/registry.h"
-#include "ufrmMain.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The language loader's Qt side.
-#include "window_texts.h"
+#include "app/window_texts.h"
 
 #include <QLabel>
 #include <cassert>
 
-#include "flatbutton.h"
-#include "formframe.h"
-#include "hints.h"
-#include "ufrmMain.h"
+#include "app/ufrmMain.h"
+#include "frame/flatbutton.h"
+#include "frame/formframe.h"
+#include "frame/hints.h"
 
 bool applyWindowTexts(std::span<const lang::KeyBinding> table, int number, const TextTargets& targets) {
   assert(frmMain);

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "ufrmMain.h"
+#include "app/ufrmMain.h"
 
 namespace {
 

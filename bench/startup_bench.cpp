@@ -58,7 +58,8 @@ Launched launchAndWaitForMap(const std::string& path) {
   }
   while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
     xcb_window_t mapped = XCB_NONE;
-    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+    if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+      mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
     free(event);
     if (mapped != XCB_NONE && ownerOf(mapped) == run.pid) {
       run.window = mapped;
@@ -137,10 +138,18 @@ int main(int argc, char** argv) {
   }
   program = argv[1];
   emptyWindow = argv[2];
-  benchmark::RegisterBenchmark("StartUp/kvadron", StartUp, &program)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("StartUp/empty_window", StartUp, &emptyWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("StartUp/kvadron", StartUp, &program)
+      ->UseManualTime()
+      ->Iterations(10)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("StartUp/empty_window", StartUp, &emptyWindow)
+      ->UseManualTime()
+      ->Iterations(10)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("IdleCpu/kvadron", IdleCpu, &program)->Iterations(1)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("IdleCpu/empty_window", IdleCpu, &emptyWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("IdleCpu/empty_window", IdleCpu, &emptyWindow)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   argc -= 2;
   argv += 2;
   benchmark::Initialize(&argc, argv);

@@ -12,7 +12,7 @@ namespace {
 const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
 
 class TempFolder {
-public:
+ public:
   TempFolder() {
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() / ("kvadron-store-bench-" + std::to_string(random()));
@@ -23,7 +23,7 @@ public:
   ~TempFolder() { std::filesystem::remove_all(path_); }
   std::filesystem::path file() const { return path_ / "Norvane" / "kvadron.reg"; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 

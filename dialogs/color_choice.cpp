@@ -1,5 +1,5 @@
 // The system colour-choice dialog.
-#include "color_choice.h"
+#include "dialogs/color_choice.h"
 
 #include <QColorDialog>
 

@@ -1,5 +1,5 @@
 // The dialog base.
-#include "framed_dialog.h"
+#include "dialogs/framed_dialog.h"
 
 #include <QKeyEvent>
 

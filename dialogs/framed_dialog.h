@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <utility>
 
-#include "formframe.h"
+#include "frame/formframe.h"
 
 class FramedDialog : public QDialog {
   Q_OBJECT

@@ -1,5 +1,5 @@
 // The records list's line format and the blank-name rule.
-#include "records_texts.h"
+#include "dialogs/records_texts.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The About window: layout, its texts, the mail link and the licence button.
-#include "ufrmAbout.h"
+#include "dialogs/ufrmAbout.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -10,13 +10,13 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "bevelpanel.h"
-#include "flatbutton.h"
-#include "fonts.h"
+#include "app/ufrmMain.h"
+#include "app/window_texts.h"
+#include "dialogs/ufrmLicense.h"
+#include "frame/bevelpanel.h"
+#include "frame/flatbutton.h"
+#include "frame/fonts.h"
 #include "lang/language.h"
-#include "ufrmLicense.h"
-#include "ufrmMain.h"
-#include "window_texts.h"
 
 const QString ContactAddress = QStringLiteral(KVADRON_CONTACT_ADDRESS);
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "framed_dialog.h"
+#include "dialogs/framed_dialog.h"
 
 class BevelPanel;
 class FlatButton;

@@ -1,16 +1,16 @@
 // The name-entry window: layout, texts, and the refusal of a blank name.
-#include "ufrmInput.h"
+#include "dialogs/ufrmInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QShowEvent>
 
-#include "fonts.h"
+#include "app/ufrmMain.h"
+#include "app/window_texts.h"
+#include "dialogs/records_texts.h"
+#include "frame/fonts.h"
 #include "lang/language.h"
-#include "records_texts.h"
-#include "ufrmMain.h"
-#include "window_texts.h"
 
 QString ErrText;
 QString ErrCaption;
@@ -26,7 +26,6 @@ QLineEdit* makeNameEdit(QWidget* parent) {
   edit->setFrame(false);
   return edit;
 }
-
 
 }  // namespace
 

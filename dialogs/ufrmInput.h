@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "bevelpanel.h"
-#include "flatbutton.h"
-#include "framed_dialog.h"
+#include "dialogs/framed_dialog.h"
+#include "frame/bevelpanel.h"
+#include "frame/flatbutton.h"
 
 class QLabel;
 class QLineEdit;

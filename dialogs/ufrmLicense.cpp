@@ -1,16 +1,16 @@
 // The licence-agreement window and the agreement's text.
-#include "ufrmLicense.h"
+#include "dialogs/ufrmLicense.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QShowEvent>
 
-#include "bevelpanel.h"
-#include "fonts.h"
+#include "app/ufrmMain.h"
+#include "app/window_texts.h"
+#include "frame/bevelpanel.h"
+#include "frame/fonts.h"
 #include "lang/language.h"
-#include "ufrmMain.h"
-#include "window_texts.h"
 
 namespace {
 

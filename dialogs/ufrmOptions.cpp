@@ -1,17 +1,17 @@
 // The Options window: layout, the language list and the colour rows.
-#include "ufrmOptions.h"
+#include "dialogs/ufrmOptions.h"
 
 #include <QListWidget>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
-#include "bevelpanel.h"
-#include "flatbutton.h"
-#include "fonts.h"
+#include "app/ufrmMain.h"
+#include "app/window_texts.h"
+#include "frame/bevelpanel.h"
+#include "frame/flatbutton.h"
+#include "frame/fonts.h"
 #include "lang/language.h"
-#include "ufrmMain.h"
-#include "window_texts.h"
 
 namespace {
 
@@ -62,10 +62,12 @@ FlatButton* makeColorButton(QWidget* parent, const char* name, const QString& ca
 
 TfrmOptions::TfrmOptions(QWidget* owner)
     : FramedDialog(owner, QSize(236, 276), QStringLiteral("Настройки"), 210),
-      Panel2(makePanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121), BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 2)),
+      Panel2(makePanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121), BevelPanel::Bevel::Raised,
+                       BevelPanel::Bevel::Lowered, 2)),
       Label3(makeLegend(Panel2, "Label3", QStringLiteral("Языки"), QRect(11, 8, 183, 13))),
       lstLang(new LanguageList(Panel2)),
-      Panel3(makePanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89), BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 2)),
+      Panel3(makePanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89), BevelPanel::Bevel::Raised,
+                       BevelPanel::Bevel::Lowered, 2)),
       Label4(makeLegend(Panel3, "Label4", QStringLiteral("Цвет фишки"), QRect(16, 8, 177, 17))),
       Panel5(makeSwatch(Panel3, "Panel5", QRect(16, 24, 41, 26), clWindowText)),
       cmdNewColor1(makeColorButton(Panel3, "cmdNewColor1", QStringLiteral("И&зменить"), QRect(112, 24, 73, 26))),

@@ -2,9 +2,9 @@
 // sets the two tile caption colours, each change taking effect at once.
 #pragma once
 
-#include "color_choice.h"
-#include "colors.h"
-#include "framed_dialog.h"
+#include "dialogs/color_choice.h"
+#include "dialogs/framed_dialog.h"
+#include "frame/colors.h"
 
 class BevelPanel;
 class FlatButton;

@@ -1,14 +1,14 @@
 // The records window: the list of the table, its reset, and the texts.
-#include "ufrmRecords.h"
+#include "dialogs/ufrmRecords.h"
 
 #include <QListWidget>
 #include <QShowEvent>
 
-#include "fonts.h"
+#include "app/ufrmMain.h"
+#include "app/window_texts.h"
+#include "dialogs/records_texts.h"
+#include "frame/fonts.h"
 #include "lang/language.h"
-#include "records_texts.h"
-#include "ufrmMain.h"
-#include "window_texts.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ TfrmRecords::TfrmRecords(QWidget* owner)
       lstRecords(makeList(frame().Panel)),
       Panel2(makePanel(frame().Panel, "Panel2", QRect(13, 232, 209, 33), BevelPanel::Bevel::Lowered)),
       btnReset(makeButton(Panel2, "btnReset", QStringLiteral("&Очистить"), QStringLiteral("Очистить список"),
-                               QRect(8, 4, 81, 25))),
+                          QRect(8, 4, 81, 25))),
       SpBtClose(makeButton(Panel2, "SpBtClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
-                                QRect(120, 4, 81, 25))) {
+                           QRect(120, 4, 81, 25))) {
   setObjectName(QStringLiteral("frmRecords"));
   lstRecords->setFocus();
   connect(btnReset, &QAbstractButton::clicked, this, &TfrmRecords::btnResetClick);

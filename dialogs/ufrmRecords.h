@@ -2,9 +2,9 @@
 // reset the table.
 #pragma once
 
-#include "bevelpanel.h"
-#include "flatbutton.h"
-#include "framed_dialog.h"
+#include "dialogs/framed_dialog.h"
+#include "frame/bevelpanel.h"
+#include "frame/flatbutton.h"
 
 class QListWidget;
 

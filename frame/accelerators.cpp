@@ -1,5 +1,5 @@
 // Accelerator rules and the pressing of a matching button.
-#include "accelerators.h"
+#include "frame/accelerators.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

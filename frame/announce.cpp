@@ -1,5 +1,5 @@
 // Accessibility events, with an optional listener.
-#include "announce.h"
+#include "frame/announce.h"
 
 namespace {
 std::function<void(const QAccessibleEvent&)>& listener() {

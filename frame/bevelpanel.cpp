@@ -1,11 +1,11 @@
 // Painting of the bevelled panel: outer bevel, border, inner bevel, face, caption.
-#include "bevelpanel.h"
+#include "frame/bevelpanel.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "announce.h"
+#include "frame/announce.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "colors.h"
+#include "frame/colors.h"
 
 class BevelPanel : public QWidget {
   Q_OBJECT

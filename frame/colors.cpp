@@ -1,5 +1,5 @@
 // Colour values: stored form <-> Qt colours; system colours map to palette roles.
-#include "colors.h"
+#include "frame/colors.h"
 
 #include <QGuiApplication>
 #include <array>

@@ -1,8 +1,8 @@
 // The shared flat button.
-#include "flatbutton.h"
+#include "frame/flatbutton.h"
 
-#include "colors.h"
-#include "fonts.h"
+#include "frame/colors.h"
+#include "frame/fonts.h"
 
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(true);

@@ -1,5 +1,5 @@
 // The shared window frame: construction, dragging, centring, key routing.
-#include "formframe.h"
+#include "frame/formframe.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "accelerators.h"
-#include "fonts.h"
-#include "hints.h"
+#include "frame/accelerators.h"
+#include "frame/fonts.h"
+#include "frame/hints.h"
 
 // Routes every key press that reaches one of the program's windows: first
 // to the window's key preview, then to its button accelerators. It works on
@@ -50,8 +50,8 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
       LineShape(new RectShape(Panel)),
       Label1(new QLabel(Panel)),
       Label2(new QLabel(Panel)),
-      btnClose(makeButton(Panel, "btnClose", QStringLiteral("X"), QStringLiteral("Закрыть"),
-                          QRect(closeLeft, 4, 20, 20))),
+      btnClose(
+          makeButton(Panel, "btnClose", QStringLiteral("X"), QStringLiteral("Закрыть"), QRect(closeLeft, 4, 20, 20))),
       form_(form) {
   setObjectName(QStringLiteral("FormFrame"));
   form->setWindowFlag(Qt::FramelessWindowHint, true);
@@ -69,9 +69,8 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
   LineShape->setCursor(Qt::DragMoveCursor);
 
   const QFont titleFont = pixelFont(uiFamily, 13, true);
-  for (auto [label, name, pos, color] :
-       {std::tuple{Label1, "Label1", QPoint(18, 6), colorRGB(223, 223, 223)},
-        std::tuple{Label2, "Label2", QPoint(16, 7), colorRGB(0, 0, 232)}}) {
+  for (auto [label, name, pos, color] : {std::tuple{Label1, "Label1", QPoint(18, 6), colorRGB(223, 223, 223)},
+                                         std::tuple{Label2, "Label2", QPoint(16, 7), colorRGB(0, 0, 232)}}) {
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(titleFont);
@@ -147,8 +146,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
   return label;
 }
 
-FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                       QRect geometry) {
+FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint, QRect geometry) {
   auto* button = new FlatButton(parent);
   button->setObjectName(QLatin1String(name));
   button->setCaption(caption);

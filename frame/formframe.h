@@ -8,9 +8,9 @@
 #include <QString>
 #include <functional>
 
-#include "bevelpanel.h"
-#include "flatbutton.h"
-#include "rectshape.h"
+#include "frame/bevelpanel.h"
+#include "frame/flatbutton.h"
+#include "frame/rectshape.h"
 
 class QKeyEvent;
 
@@ -65,8 +65,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
                   TColor color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
 // A flat button with its caption and hint.
-FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                       QRect geometry);
+FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint, QRect geometry);
 
 // A bevelled panel (bevels one pixel wide).
 BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPanel::Bevel outer,

@@ -1,5 +1,5 @@
 // Hint storage and the status-bar hint tracker.
-#include "hints.h"
+#include "frame/hints.h"
 
 #include <QAbstractButton>
 #include <QApplication>

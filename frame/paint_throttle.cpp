@@ -1,5 +1,5 @@
 // Repaint throttling by holding back the window's update requests.
-#include "paint_throttle.h"
+#include "frame/paint_throttle.h"
 
 #include <QApplication>
 #include <QEvent>

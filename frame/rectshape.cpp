@@ -1,5 +1,5 @@
 // Painting of the rectangle shape.
-#include "rectshape.h"
+#include "frame/rectshape.h"
 
 #include <QPainter>
 

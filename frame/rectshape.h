@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "colors.h"
+#include "frame/colors.h"
 
 class RectShape : public QWidget {
   Q_OBJECT

@@ -109,8 +109,7 @@ using Setter = std::function<void(std::string_view target, const std::string& va
 // "languages"; if that section exists, every key of `table` is read in order
 // (a missing key gives the binding's fallback, plus its suffix) and handed to
 // `set`, and the result is true. A missing section sets nothing: false.
-bool applyLanguage(const std::filesystem::path& file, int number, std::span<const KeyBinding> table,
-                   const Setter& set);
+bool applyLanguage(const std::filesystem::path& file, int number, std::span<const KeyBinding> table, const Setter& set);
 bool applyLanguage(const Profile& profile, int number, std::span<const KeyBinding> table, const Setter& set);
 
 inline constexpr std::string_view UnnamedLanguage = "Без имени";

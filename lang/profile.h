@@ -73,7 +73,7 @@ class Profile {
 
  private:
   struct Section {
-    std::vector<std::string> names;                      // as written, in file order
+    std::vector<std::string> names;                       // as written, in file order
     std::unordered_map<std::string, std::string> values;  // folded key name -> value
   };
   std::unordered_map<std::string, Section> sections_;  // folded section name -> its keys

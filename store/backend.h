@@ -12,7 +12,7 @@
 namespace store::detail {
 
 class KeyBackend {
-public:
+ public:
   virtual ~KeyBackend() = default;
   virtual std::optional<RawValue> query(std::u16string_view name) const = 0;
   // False when the value could not be stored; then nothing has changed.

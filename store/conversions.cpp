@@ -48,20 +48,17 @@ std::optional<std::int64_t> integerPart(std::string_view text, std::string_view 
     bool negativeExponent = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
     if (i == text.size() || !isDigit(text[i])) return std::nullopt;
-    for (; i < text.size() && isDigit(text[i]); ++i)
-      exponent = std::min(exponentCap, exponent * 10 + (text[i] - '0'));
+    for (; i < text.size() && isDigit(text[i]); ++i) exponent = std::min(exponentCap, exponent * 10 + (text[i] - '0'));
     if (negativeExponent) exponent = -exponent;
   }
   skipSpaces();
   if (i != text.size()) return std::nullopt;
 
   // Digits before the decimal point once the exponent has moved it.
-  const std::int64_t integerDigits =
-      static_cast<std::int64_t>(separatorAt.value_or(digits.size())) + exponent;
+  const std::int64_t integerDigits = static_cast<std::int64_t>(separatorAt.value_or(digits.size())) + exponent;
   if (integerDigits <= 0) return 0;
   const std::size_t firstSignificant = digits.find_first_not_of('0');
-  if (firstSignificant == std::string::npos || static_cast<std::int64_t>(firstSignificant) >= integerDigits)
-    return 0;
+  if (firstSignificant == std::string::npos || static_cast<std::int64_t>(firstSignificant) >= integerDigits) return 0;
   if (integerDigits - static_cast<std::int64_t>(firstSignificant) > 19) return std::nullopt;
   std::uint64_t magnitude = 0;
   for (auto k = static_cast<std::int64_t>(firstSignificant); k < integerDigits; ++k) {

@@ -40,7 +40,7 @@ namespace {
 constexpr off_t largestRegFile = 16 << 20;
 
 class FileDescriptor {
-public:
+ public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -50,7 +50,7 @@ public:
   int get() const { return fd_; }
   bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
-private:
+ private:
   int fd_;
 };
 
@@ -80,11 +80,9 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 class FileKeyBackend final : public KeyBackend {
-public:
-  FileKeyBackend(std::filesystem::path file, std::u16string sectionPath,
-                 std::function<bool()> beforeReplace)
-      : file_(std::move(file)), sectionPath_(std::move(sectionPath)),
-        beforeReplace_(std::move(beforeReplace)) {}
+ public:
+  FileKeyBackend(std::filesystem::path file, std::u16string sectionPath, std::function<bool()> beforeReplace)
+      : file_(std::move(file)), sectionPath_(std::move(sectionPath)), beforeReplace_(std::move(beforeReplace)) {}
 
   // False when the file is there but cannot be read: then it must not be replaced.
   bool load() {
@@ -123,8 +121,7 @@ public:
 
   bool store(std::u16string_view name, const RawValue& value) override {
     // No line of a .reg file can hold such a name.
-    if (name.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string_view::npos)
-      return false;
+    if (name.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string_view::npos) return false;
     if (alreadyStored(name, value)) return true;
     try {
       RegDocument next = document_;
@@ -140,7 +137,7 @@ public:
     }
   }
 
-private:
+ private:
   // Nothing to store when the file on disk is the one we read or wrote and
   // already holds this value: a close that changed nothing costs no writes.
   bool alreadyStored(std::u16string_view name, const RawValue& value) const {
@@ -164,8 +161,7 @@ private:
     struct stat status {};
     bool written = true;
     if (stamp_ && ::stat(file_.c_str(), &status) == 0) written = ::fchmod(fd.get(), status.st_mode & 07777) == 0;
-    written = written && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-              ::fstat(fd.get(), &status) == 0;
+    written = written && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &status) == 0;
     written = fd.close() && written;
     if (written && damaged_ && !damagedFileKept_) written = damagedFileKept_ = setDamagedFileAside();
     if (written && beforeReplace_) written = beforeReplace_();
@@ -197,8 +193,8 @@ private:
   std::u16string sectionPath_;
   std::function<bool()> beforeReplace_;
   RegDocument document_;
-  bool damaged_ = false;  // the file on disk holds more than document_
-  bool damagedFileKept_ = false;  // and it has been set aside
+  bool damaged_ = false;            // the file on disk holds more than document_
+  bool damagedFileKept_ = false;    // and it has been set aside
   std::optional<FileStamp> stamp_;  // none: we have seen no file yet
 };
 
@@ -215,8 +211,8 @@ std::unique_ptr<KeyBackend> openKeyBackend(std::u16string_view keyPath, RegFileO
     std::error_code error;
     auto file = std::filesystem::weakly_canonical(options.regFile, error);
     if (error) file = options.regFile;
-    auto backend = std::make_unique<FileKeyBackend>(std::move(file), std::move(sectionPath),
-                                                    std::move(options.beforeReplace));
+    auto backend =
+        std::make_unique<FileKeyBackend>(std::move(file), std::move(sectionPath), std::move(options.beforeReplace));
     if (!backend->load()) return nullptr;
     return backend;
   } catch (const std::exception&) {

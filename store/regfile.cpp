@@ -16,8 +16,8 @@ char16_t foldCase(char16_t c) {
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // Latin-1
   if (c == 0xFF) return 0x178;
   if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;  // Greek
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // Cyrillic а..я
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // Cyrillic ѐ..џ
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;                // Cyrillic а..я
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;                // Cyrillic ѐ..џ
   return c;
 }
 
@@ -54,13 +54,11 @@ std::u16string quoted(std::u16string_view text) {
 // A REG_SZ regedit writes as "text": its terminating NUL and nothing after,
 // and no character that cannot stand on one line inside quotes.
 std::optional<std::u16string> plainString(const RawValue& value) {
-  if (value.type != typeString || value.data.size() < 2 || value.data.size() % 2 != 0)
-    return std::nullopt;
+  if (value.type != typeString || value.data.size() < 2 || value.data.size() % 2 != 0) return std::nullopt;
   std::u16string text = bytesToUtf16(value.data);
   if (text.back() != 0) return std::nullopt;
   text.pop_back();
-  if (text.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string::npos)
-    return std::nullopt;
+  if (text.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string::npos) return std::nullopt;
   return text;
 }
 
@@ -75,8 +73,7 @@ void appendValue(std::u16string& out, const RegValue& value) {
   } else if (value.data->type == typeDword && value.data->data.size() == 4) {
     out += u"dword:" + hexNumber(static_cast<std::uint32_t>(fromLittleEndian(value.data->data)), 8);
   } else {
-    out += value.data->type == typeBinary ? std::u16string(u"hex:")
-                                          : u"hex(" + hexNumber(value.data->type, 1) + u"):";
+    out += value.data->type == typeBinary ? std::u16string(u"hex:") : u"hex(" + hexNumber(value.data->type, 1) + u"):";
     std::size_t lineLength = out.size() - lineStart;
     const auto& bytes = value.data->data;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -96,8 +93,7 @@ void appendValue(std::u16string& out, const RegValue& value) {
 template <typename Value, typename Section>
 Value* findValueIn(Section& section, std::u16string_view name) {
   for (auto& entry : section.entries) {
-    if (auto* value = std::get_if<RegValue>(&entry); value && sameRegistryName(value->name, name))
-      return value;
+    if (auto* value = std::get_if<RegValue>(&entry); value && sameRegistryName(value->name, name)) return value;
   }
   return nullptr;
 }
@@ -119,11 +115,9 @@ const RegValue* findValue(const RegSection& section, std::u16string_view name) {
   return findValueIn<const RegValue>(section, name);
 }
 
-void setValue(RegDocument& document, std::u16string_view path, std::u16string_view name,
-              std::optional<RawValue> data) {
-  auto section = std::ranges::find_if(document.sections, [&](const RegSection& s) {
-    return !s.removesKey && sameRegistryName(s.path, path);
-  });
+void setValue(RegDocument& document, std::u16string_view path, std::u16string_view name, std::optional<RawValue> data) {
+  auto section = std::ranges::find_if(
+      document.sections, [&](const RegSection& s) { return !s.removesKey && sameRegistryName(s.path, path); });
   if (section == document.sections.end()) {
     document.sections.push_back(RegSection{std::u16string(path), false, {}});
     section = std::prev(document.sections.end());

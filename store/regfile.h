@@ -16,7 +16,7 @@ namespace store::detail {
 // Names and paths are kept as UTF-16 code units, as the registry keeps them,
 // so that anything a regedit export holds survives a round trip unchanged.
 struct RegValue {
-  std::u16string name;  // "" is the key's default value, written "@"
+  std::u16string name;           // "" is the key's default value, written "@"
   std::optional<RawValue> data;  // none: a `"name"=-` line, which removes the value on import
   bool operator==(const RegValue&) const = default;
 };
@@ -29,7 +29,7 @@ struct RegComment {
 using RegEntry = std::variant<RegValue, RegComment>;
 
 struct RegSection {
-  std::u16string path;  // e.g. HKEY_CURRENT_USER\SOFTWARE\Norvane
+  std::u16string path;      // e.g. HKEY_CURRENT_USER\SOFTWARE\Norvane
   bool removesKey = false;  // a [-path] section
   std::vector<RegEntry> entries;
   bool operator==(const RegSection&) const = default;
@@ -63,7 +63,6 @@ const RegValue* findValue(const RegSection& section, std::u16string_view name);
 // spelling of its name.
 void setValue(RegSection& section, std::u16string_view name, std::optional<RawValue> data);
 // The same in the section `path`, which is added when missing.
-void setValue(RegDocument& document, std::u16string_view path, std::u16string_view name,
-              std::optional<RawValue> data);
+void setValue(RegDocument& document, std::u16string_view path, std::u16string_view name, std::optional<RawValue> data);
 
 }  // namespace store::detail

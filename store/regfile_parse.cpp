@@ -101,7 +101,7 @@ std::vector<std::basic_string_view<Char>> splitLines(std::basic_string_view<Char
 }
 
 class Parser {
-public:
+ public:
   Parser(std::vector<Line> lines, bool damaged) : lines_(std::move(lines)) { result_.damaged = damaged; }
 
   ParsedRegFile run() {
@@ -122,7 +122,7 @@ public:
     return std::move(result_);
   }
 
-private:
+ private:
   bool parseLine(View line) {
     if (trimRight(line).empty()) return true;
     if (line.front() == u';') return addComment(line);
@@ -151,9 +151,8 @@ private:
     if (path.empty()) return false;
     auto& sections = result_.document.sections;
     // A key named twice is one key, as an import would make it.
-    const auto same = std::ranges::find_if(sections, [&](const RegSection& s) {
-      return s.removesKey == removesKey && sameRegistryName(s.path, path);
-    });
+    const auto same = std::ranges::find_if(
+        sections, [&](const RegSection& s) { return s.removesKey == removesKey && sameRegistryName(s.path, path); });
     current_ = static_cast<std::size_t>(same - sections.begin());
     if (same == sections.end()) sections.push_back(RegSection{std::u16string(path), removesKey, {}});
     lostSection_ = false;
@@ -220,8 +219,7 @@ private:
     auto bytes = parseHexBytes(list);
     if (!bytes) return std::nullopt;
     value.data = std::move(*bytes);
-    if (ansiStrings_ && (value.type == typeString || value.type == typeExpandString ||
-                         value.type == typeMultiString)) {
+    if (ansiStrings_ && (value.type == typeString || value.type == typeExpandString || value.type == typeMultiString)) {
       // REGEDIT4 keeps string data as 8-bit text; the registry keeps UTF-16.
       bool valid = true;
       const std::string text(value.data.begin(), value.data.end());
@@ -235,7 +233,7 @@ private:
   std::size_t line_ = 0;
   bool ansiStrings_ = false;
   std::optional<std::size_t> current_;  // the section values go to
-  bool lostSection_ = false;  // the last section header could not be read
+  bool lostSection_ = false;            // the last section header could not be read
   ParsedRegFile result_;
 };
 
@@ -249,8 +247,7 @@ ParsedRegFile parseRegFile(std::span<const std::uint8_t> bytes) {
     for (View line : splitLines(View(text))) lines.push_back({std::u16string(line)});
     damaged = bytes.size() % 2 != 0;  // cut off in the middle of a character
   } else {
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-      bytes = bytes.subspan(3);
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) bytes = bytes.subspan(3);
     // Split before decoding, so that a bad sequence costs only its own line.
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (std::string_view line : splitLines(text)) {

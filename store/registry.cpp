@@ -26,17 +26,14 @@ std::optional<RawValue> query(const detail::KeyBackend* backend, const std::stri
   return backend->query(detail::utf8ToUtf16(name));
 }
 
-RegistryError invalidType(const std::string& name) {
-  return RegistryError("Invalid data type for '" + name + "'");
-}
+RegistryError invalidType(const std::string& name) { return RegistryError("Invalid data type for '" + name + "'"); }
 
 }  // namespace
 
 std::string RegistryKey::readString(const std::string& name) const {
   const auto value = query(backend_.get(), name);
   if (!value || value->data.empty()) return {};
-  if (value->type != detail::typeString && value->type != detail::typeExpandString)
-    throw invalidType(name);
+  if (value->type != detail::typeString && value->type != detail::typeExpandString) throw invalidType(name);
   std::u16string text = detail::bytesToUtf16(value->data);
   text.resize(std::min(text.find(u'\0'), text.size()));
   return detail::utf16ToUtf8(text);
@@ -72,7 +69,8 @@ void RegistryKey::writeString(const std::string& name, const std::string& value)
 }
 
 void RegistryKey::writeBinaryDouble(const std::string& name, double value) {
-  store(backend_.get(), name, RawValue{detail::typeBinary, detail::littleEndianBytes(std::bit_cast<std::uint64_t>(value), 8)});
+  store(backend_.get(), name,
+        RawValue{detail::typeBinary, detail::littleEndianBytes(std::bit_cast<std::uint64_t>(value), 8)});
 }
 
 void RegistryKey::writeDword(const std::string& name, std::uint32_t value) {

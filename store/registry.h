@@ -12,7 +12,7 @@
 namespace store {
 
 class RegistryError : public std::runtime_error {
-public:
+ public:
   using runtime_error::runtime_error;
 };
 
@@ -34,7 +34,7 @@ struct RegFileOptions {
 };
 
 class RegistryKey {
-public:
+ public:
   // Opens the key `keyPath` (e.g. "SOFTWARE\\Norvane\\Квадрон v3.0", UTF-8)
   // under the current user with full access, creating it when missing.
   // Never throws: a key that can be neither opened nor created reads as if
@@ -63,7 +63,7 @@ public:
   void writeBinaryDouble(const std::string& name, double value);        // REG_BINARY, 8 bytes LE
   void writeDword(const std::string& name, std::uint32_t value);        // REG_DWORD
 
-private:
+ private:
   std::unique_ptr<detail::KeyBackend> backend_;  // null: the key could not be opened
 };
 

@@ -16,7 +16,7 @@ namespace {
 std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 class WindowsKeyBackend final : public KeyBackend {
-public:
+ public:
   explicit WindowsKeyBackend(HKEY key) : key_(key) {}
   WindowsKeyBackend(const WindowsKeyBackend&) = delete;
   WindowsKeyBackend& operator=(const WindowsKeyBackend&) = delete;
@@ -49,7 +49,7 @@ public:
                           static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
   }
 
-private:
+ private:
   HKEY key_;
 };
 
@@ -58,8 +58,8 @@ private:
 std::unique_ptr<KeyBackend> openKeyBackend(std::u16string_view keyPath, RegFileOptions) noexcept {
   try {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
       return nullptr;
     return std::make_unique<WindowsKeyBackend>(key);
   } catch (const std::exception&) {

@@ -15,11 +15,11 @@
 #include <functional>
 #include <string>
 
-#include "hints.h"
-#include "ufrmAbout.h"
-#include "ufrmLicense.h"
-#include "dialog_support.h"
-#include "window_support.h"
+#include "dialogs/ufrmAbout.h"
+#include "dialogs/ufrmLicense.h"
+#include "frame/hints.h"
+#include "tests/dialog_support.h"
+#include "tests/window_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QStatusBar>
 #include <vector>
 
-#include "announce.h"
-#include "window_support.h"
+#include "frame/announce.h"
+#include "tests/window_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "rules.h"
+#include "app/rules.h"
 
 using rules::Cell;
 

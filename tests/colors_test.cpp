@@ -1,6 +1,6 @@
 // The colour values: the stored form (0x00BBGGRR or a system colour
 // 0x800000nn) and its one conversion to and from Qt.
-#include "colors.h"
+#include "frame/colors.h"
 
 #include <gtest/gtest.h>
 

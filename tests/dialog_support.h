@@ -12,10 +12,9 @@
 #include <functional>
 #include <ostream>
 
-#include "flatbutton.h"
-#include "formframe.h"
-#include "window_support.h"
-
+#include "frame/flatbutton.h"
+#include "frame/formframe.h"
+#include "tests/window_support.h"
 
 // Acts once on the window that is modal when the next event loop runs: the
 // modal run that the test's next action starts, or none when no modal run

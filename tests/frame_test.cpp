@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "accelerators.h"
-#include "framed_dialog.h"
-#include "window_support.h"
+#include "dialogs/framed_dialog.h"
+#include "frame/accelerators.h"
+#include "tests/window_support.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct Dialog : FramedDialog {
   Dialog() : FramedDialog(nullptr, QSize(236, 276), QStringLiteral("Рекорды"), 210) {
     edit = new QLineEdit(frame().Panel);
     edit->setGeometry(13, 40, 200, 19);
-    button = makeButton(frame().Panel, "button", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"), QRect(120, 236, 81, 25));
+    button = makeButton(frame().Panel, "button", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
+                        QRect(120, 236, 81, 25));
   }
   QLineEdit* edit;
   FlatButton* button;
@@ -52,8 +53,8 @@ TEST(Frame, OnlyTheLeftButtonDragsByTheStripOrEitherLabel) {
   d.show();
   FormFrame& f = d.frame();
   QSignalSpy drags(&f, &FormFrame::dragStarted);
-  for (QWidget* grip : {static_cast<QWidget*>(f.LineShape), static_cast<QWidget*>(f.Label1),
-                        static_cast<QWidget*>(f.Label2)}) {
+  for (QWidget* grip :
+       {static_cast<QWidget*>(f.LineShape), static_cast<QWidget*>(f.Label1), static_cast<QWidget*>(f.Label2)}) {
     QTest::mousePress(grip, Qt::RightButton);
     QTest::mouseRelease(grip, Qt::RightButton);
     QTest::mousePress(grip, Qt::MiddleButton);
@@ -110,8 +111,8 @@ TEST(Frame, AcceleratorRules) {
     const char16_t* typed;
     bool matches;
   } rows[] = {
-      {u"&Новая", u"н", true},     {u"&Новая", u"Н", true},      {u"Настрой&ки", u"к", true},
-      {u"Настрой&ки", u"н", false}, {u"И&зменить", u"З", true},  {u"&Open", u"O", true},
+      {u"&Новая", u"н", true},      {u"&Новая", u"Н", true},        {u"Настрой&ки", u"к", true},
+      {u"Настрой&ки", u"н", false}, {u"И&зменить", u"З", true},     {u"&Open", u"O", true},
       {u"&Open", u"o", true},       {u"Save && quit", u"q", false}, {u"A && &B", u"b", true},
       {u"No marker", u"n", false},  {u"Trailing&", u"g", false},
   };

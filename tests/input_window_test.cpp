@@ -10,12 +10,12 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "dialog_support.h"
-#include "hints.h"
+#include "dialogs/records_texts.h"
+#include "dialogs/ufrmInput.h"
+#include "frame/hints.h"
 #include "lang/language.h"
-#include "records_texts.h"
-#include "ufrmInput.h"
-#include "window_support.h"
+#include "tests/dialog_support.h"
+#include "tests/window_support.h"
 
 namespace {
 

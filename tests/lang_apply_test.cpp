@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lang/language.h"
-#include "temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 using Handed = std::vector<std::pair<std::string, std::string>>;
@@ -55,11 +55,8 @@ TEST(LangApply, SectionLackingKeysBlanksItsTargets) {
   const auto [aboutFound, about] = apply(ApplyFile, 2, lang::AboutKeys);
   ASSERT_TRUE(aboutFound);
   const Handed aboutExpected = {
-      {"caption", ""},
-      {"btnClose.hint", ""},
-      {"memoAbout", "Не найден раздел в languages.ini"},
-      {"btnLicense", ""},
-      {"btnLicense.hint", ""},
+      {"caption", ""},    {"btnClose.hint", ""},   {"memoAbout", "Не найден раздел в languages.ini"},
+      {"btnLicense", ""}, {"btnLicense.hint", ""},
   };
   EXPECT_EQ(about, aboutExpected);
 }
@@ -103,7 +100,8 @@ TEST(LangList, RowsFollowTheIndex) {
        {{"A", "Alpha"}, {"B", "Beta"}, {"Gone", unnamed}}},
       {"a section without \"name\"", "[Languages]\nnum=1\n1=A\n[A]\nother=1\n", {{"A", unnamed}}},
       {"an empty \"name\"", "[Languages]\nnum=1\n1=A\n[A]\nname=\n", {{"A", ""}}},
-      {"a count beyond the entries", "[Languages]\nnum=3\n1=A\n[A]\nname=Alpha\n",
+      {"a count beyond the entries",
+       "[Languages]\nnum=3\n1=A\n[A]\nname=Alpha\n",
        {{"A", "Alpha"}, {"", unnamed}, {"", unnamed}}},
       {"the index header in any case", "[lAnGuAgEs]\nNUM=1\n1=a\n[A]\nNAME=Alpha\n", {{"a", "Alpha"}}},
       {"num not a number", "[Languages]\nnum=2 languages\n1=A\n[A]\nname=Alpha\n", {}},
@@ -122,7 +120,8 @@ TEST(LangList, AHugeCountIsCapped) {
   TempFolder folder;
   for (const char* count : {"2147483647", "0x7FFFFFFF", "1001"}) {
     SCOPED_TRACE(count);
-    const fs::path file = folder.write("languages.ini", std::string("[Languages]\nnum=") + count + "\n1=A\n[A]\nname=Alpha\n");
+    const fs::path file =
+        folder.write("languages.ini", std::string("[Languages]\nnum=") + count + "\n1=A\n[A]\nname=Alpha\n");
     const Rows rows = lang::languageList(file);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(lang::MaxListedLanguages));
     EXPECT_EQ(rows.front(), (lang::LanguageRow{"A", "Alpha"}));

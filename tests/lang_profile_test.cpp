@@ -9,7 +9,7 @@
 
 #include "lang/decode.h"
 #include "lang/profile.h"
-#include "temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 using lang::Profile;
@@ -30,13 +30,12 @@ struct ReaderCase {
 // Each row is a whole file; the reader sees it through Profile::load.
 const std::vector<ReaderCase> ReaderCases = {
     {"section and key names ignore ASCII case", "[LanGuaGes]\nNuM=3\n", "LANGUAGES", "num", "3", true},
-    {"Cyrillic names in another case (1251)", "[\xD0\xF3\xF1\xF1\xEA\xE8\xE9]\n\xC8\xEC\xFF=x\n", "рУССКИЙ", "иМЯ",
-     "x", true},
+    {"Cyrillic names in another case (1251)", "[\xD0\xF3\xF1\xF1\xEA\xE8\xE9]\n\xC8\xEC\xFF=x\n", "рУССКИЙ", "иМЯ", "x",
+     true},
     {"Ё and ё are one letter (1251)", "[\xA8\xEB\xEA\xE0]\nk=1\n", "ёЛКА", "K", "1", true},
     {"Ґ Ї Є І Ў fold too (1251)", "[\xA5\xAF\xAA\xB2\xA1]\nk=1\n", "ґїєіў", "k", "1", true},
     {"Е and Ё stay two letters (1251)", "[\xC5\xEB\xFC]\nk=1\n", "Ёль", "k", std::string(Default), false},
-    {"blanks around names, '=' and value go", "[ \t sec \t]\n \t key \t = \t v a l \t \n", "sec", "key", "v a l",
-     true},
+    {"blanks around names, '=' and value go", "[ \t sec \t]\n \t key \t = \t v a l \t \n", "sec", "key", "v a l", true},
     {"one pair of double quotes goes", "[s]\nk=\"  quoted  \"\n", "s", "k", "  quoted  ", true},
     {"one pair of single quotes goes", "[s]\nk='single'\n", "s", "k", "single", true},
     {"only one pair goes", "[s]\nk=\"\"x\"\"\n", "s", "k", "\"x\"", true},
@@ -182,13 +181,30 @@ TEST(LangDecode, ByteOrderMarks) {
   };
   const std::vector<Case> cases = {
       {"UTF-8 after its mark", "\xEF\xBB\xBFЖ€🙂", "Ж€🙂"},
-      {"stray UTF-8 bytes", "\xEF\xBB\xBF" "a\xFF" "b\x80" "c", "a\uFFFDb\uFFFDc"},
+      {"stray UTF-8 bytes",
+       "\xEF\xBB\xBF"
+       "a\xFF"
+       "b\x80"
+       "c",
+       "a\uFFFDb\uFFFDc"},
       {"overlong UTF-8", "\xEF\xBB\xBF\xC0\xAF", "\uFFFD\uFFFD"},
       {"UTF-8 surrogate", "\xEF\xBB\xBF\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
-      {"UTF-8 cut short", "\xEF\xBB\xBF" "a\xE2\x82", "a\uFFFD"},
+      {"UTF-8 cut short",
+       "\xEF\xBB\xBF"
+       "a\xE2\x82",
+       "a\uFFFD"},
       {"UTF-16LE after its mark", std::string("\xFF\xFE\x16\x04\x3D\xD8\x42\xDE", 8), "Ж🙂"},
-      {"unpaired UTF-16 surrogates", std::string("\xFF\xFE\x3D\xD8" "a\x00\x42\xDE", 8), "\uFFFDa\uFFFD"},
-      {"odd last UTF-16 byte", std::string("\xFF\xFE" "a\x00" "b", 5), "a\uFFFD"},
+      {"unpaired UTF-16 surrogates",
+       std::string("\xFF\xFE\x3D\xD8"
+                   "a\x00\x42\xDE",
+                   8),
+       "\uFFFDa\uFFFD"},
+      {"odd last UTF-16 byte",
+       std::string("\xFF\xFE"
+                   "a\x00"
+                   "b",
+                   5),
+       "a\uFFFD"},
       {"a mark after the start is text", "x\xEF\xBB\xBF", "xп»ї"},
       {"UTF-16BE mark is Windows-1251", "\xFE\xFF", "юя"},
   };
@@ -199,7 +215,11 @@ TEST(LangDecode, ByteOrderMarks) {
 }
 
 TEST(LangDecode, NulInUtf16CutsTheLine) {
-  const std::string bytes("\xFF\xFE[\0s\0]\0\n\0k\0=\0" "1\0\0\0" "2\0", 20);
+  const std::string bytes(
+      "\xFF\xFE[\0s\0]\0\n\0k\0=\0"
+      "1\0\0\0"
+      "2\0",
+      20);
   EXPECT_EQ(Profile::parse(bytes).readString("s", "k", ""), "1");
 }
 

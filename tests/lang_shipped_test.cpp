@@ -90,7 +90,8 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
 };
 
 bool isButtonCaption(std::string_view target) {
-  return !target.ends_with(".hint") && (target.starts_with("btn") || target.starts_with("cmd") || target.starts_with("SpBt"));
+  return !target.ends_with(".hint") &&
+         (target.starts_with("btn") || target.starts_with("cmd") || target.starts_with("SpBt"));
 }
 
 TEST(LangShipped, ListsRussianEnglishAndUkrainianFirst) {

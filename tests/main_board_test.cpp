@@ -5,7 +5,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "window_support.h"
+#include "tests/window_support.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ TEST_F(MainBoard, OnlyTheHolesOrthogonalNeighboursMove) {
     int hole;
     std::vector<int> movable;  // cells
   } cases[] = {
-      {"top-left corner", 0, {1, 4}},          {"bottom-right corner", 15, {11, 14}},
-      {"top edge", 1, {0, 2, 5}},              {"left edge", 8, {4, 9, 12}},
-      {"inside", 5, {1, 4, 6, 9}},             {"inside, lower right", 10, {6, 9, 11, 14}},
+      {"top-left corner", 0, {1, 4}}, {"bottom-right corner", 15, {11, 14}},
+      {"top edge", 1, {0, 2, 5}},     {"left edge", 8, {4, 9, 12}},
+      {"inside", 5, {1, 4, 6, 9}},    {"inside, lower right", 10, {6, 9, 11, 14}},
   };
   for (const Case& c : cases) {
     for (int cell = 0; cell < 16; ++cell) {

@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "dialog_support.h"
-#include "window_support.h"
+#include "tests/dialog_support.h"
+#include "tests/window_support.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ const KeyCase keyCases[] = {
     {"Shift+0 on US types )", Qt::Key_ParenRight, Qt::ShiftModifier, digitRow(0), u")", 10},
     {"Ctrl+5", Qt::Key_5, Qt::ControlModifier, digitRow(5), u"\x35", 5},
     {"Alt+7", Qt::Key_7, Qt::AltModifier, digitRow(7), u"7", 7},
-    {"Ctrl+Alt+Shift+8", Qt::Key_Asterisk, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, digitRow(8),
-     u"*", 8},
+    {"Ctrl+Alt+Shift+8", Qt::Key_Asterisk, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, digitRow(8), u"*",
+     8},
     {"keypad 1", Qt::Key_1, Qt::KeypadModifier, kp1, u"1", 11},
     {"keypad 2", Qt::Key_2, Qt::KeypadModifier, kp2, u"2", 12},
     {"keypad 3", Qt::Key_3, Qt::KeypadModifier, kp3, u"3", 13},

@@ -6,8 +6,8 @@
 #include <QStatusBar>
 #include <fstream>
 
-#include "hints.h"
-#include "window_support.h"
+#include "frame/hints.h"
+#include "tests/window_support.h"
 
 namespace {
 
@@ -23,9 +23,8 @@ struct MainTexts {
 };
 
 MainTexts textsOf(TfrmMain& w) {
-  return {w.frame().title(),         applicationTitle(),         w.btnNew->caption(), w.btnRecords->caption(),
-          w.btnOptions->caption(),   w.Label3->text(),           hint(w.btnNew),      hint(w.lblXod),
-          hint(w.btnClose)};
+  return {w.frame().title(), applicationTitle(), w.btnNew->caption(), w.btnRecords->caption(), w.btnOptions->caption(),
+          w.Label3->text(),  hint(w.btnNew),     hint(w.lblXod),      hint(w.btnClose)};
 }
 
 void expectBuiltIn(TfrmMain& w) {

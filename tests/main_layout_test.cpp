@@ -7,26 +7,19 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include "hints.h"
-#include "window_support.h"
+#include "frame/hints.h"
+#include "tests/window_support.h"
 
 TEST(MainLayout, EveryControlStandsAtItsPlace) {
   MainWindowHarness w;
   const Placed rows[] = {
-      {"Panel", "frmMain", {0, 0, 259, 387}},
-      {"LineShape", "Panel", {2, 2, 255, 24}},
-      {"btnHelp", "Panel", {190, 4, 20, 20}},
-      {"btnMin", "Panel", {212, 4, 20, 20}},
-      {"btnClose", "Panel", {234, 4, 20, 20}},
-      {"Panel17", "Panel", {8, 30, 244, 37}},
-      {"btnNew", "Panel17", {8, 6, 73, 25}},
-      {"btnRecords", "Panel17", {86, 6, 72, 25}},
-      {"btnOptions", "Panel17", {163, 6, 73, 25}},
-      {"ParentPanel", "Panel", {8, 71, 244, 244}},
-      {"Label3", "Panel", {8, 322, 121, 13}},
-      {"lblXod", "Panel", {132, 319, 120, 20}},
-      {"ProgressBar", "Panel", {8, 343, 244, 18}},
-      {"StatusBar1", "Panel", {2, 365, 255, 20}},
+      {"Panel", "frmMain", {0, 0, 259, 387}},      {"LineShape", "Panel", {2, 2, 255, 24}},
+      {"btnHelp", "Panel", {190, 4, 20, 20}},      {"btnMin", "Panel", {212, 4, 20, 20}},
+      {"btnClose", "Panel", {234, 4, 20, 20}},     {"Panel17", "Panel", {8, 30, 244, 37}},
+      {"btnNew", "Panel17", {8, 6, 73, 25}},       {"btnRecords", "Panel17", {86, 6, 72, 25}},
+      {"btnOptions", "Panel17", {163, 6, 73, 25}}, {"ParentPanel", "Panel", {8, 71, 244, 244}},
+      {"Label3", "Panel", {8, 322, 121, 13}},      {"lblXod", "Panel", {132, 319, 120, 20}},
+      {"ProgressBar", "Panel", {8, 343, 244, 18}}, {"StatusBar1", "Panel", {2, 365, 255, 20}},
   };
   EXPECT_EQ(w->size(), QSize(259, 387));
   expectLayout(w.window.get(), rows);

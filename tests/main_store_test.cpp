@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "session_end.h"
+#include "app/session_end.h"
 #include "store/registry.h"
-#include "window_support.h"
+#include "tests/window_support.h"
 
 namespace {
 
@@ -114,22 +114,22 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
   writeRegFile(file,
                "\"User1\"=\"   \"\r\n\"Num1\"=\" 15 \"\r\n"          // blank name; spaces around a count
                "\"User2\"=\"  Пётр  \"\r\n\"Num2\"=\"abc\"\r\n"      // blanks kept; no number
-               "\"User3\"=\"c\"\r\n\"Num3\"=\"12.7\"\r\n"             // a fraction
-               "\"User4\"=\"d\"\r\n\"Num4\"=\"\t8\"\r\n"              // a tab before
-               "\"User5\"=\"e\"\r\n\"Num5\"=\"-5\"\r\n"               // negative: sorts first
-               "\"User6\"=\"f\"\r\n\"Num6\"=\"2e3\"\r\n"              // an exponent
-               "\"User7\"=\"g\"\r\n\"Num7\"=hex(2):37,00,00,00\r\n"   // REG_EXPAND_SZ "7"
-               "\"TrueColor\"=\"255\"\r\n"                            // a colour as a string
-               "\"FalseColor\"=hex:ff,00,00,00\r\n"                   // a colour of 4 bytes
-               "\"LngNum\"=\"2\"\r\n");                               // a number as a string
+               "\"User3\"=\"c\"\r\n\"Num3\"=\"12.7\"\r\n"            // a fraction
+               "\"User4\"=\"d\"\r\n\"Num4\"=\"\t8\"\r\n"             // a tab before
+               "\"User5\"=\"e\"\r\n\"Num5\"=\"-5\"\r\n"              // negative: sorts first
+               "\"User6\"=\"f\"\r\n\"Num6\"=\"2e3\"\r\n"             // an exponent
+               "\"User7\"=\"g\"\r\n\"Num7\"=hex(2):37,00,00,00\r\n"  // REG_EXPAND_SZ "7"
+               "\"TrueColor\"=\"255\"\r\n"                           // a colour as a string
+               "\"FalseColor\"=hex:ff,00,00,00\r\n"                  // a colour of 4 bytes
+               "\"LngNum\"=\"2\"\r\n");                              // a number as a string
   MainSettings settings;
   settings.registryFile = file;
   settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
   TfrmMain w(settings);
   const std::vector<std::pair<QString, std::int32_t>> expected = {
-      {QStringLiteral("e"), -5},   {QStringLiteral("g"), 7},     {QStringLiteral("c"), 12},
-      {QStringLiteral("Пусто"), 15}, {QStringLiteral("f"), 2000}, {QStringLiteral("  Пётр  "), 9999},
-      {QStringLiteral("d"), 9999}, {QStringLiteral("Пусто"), 9999}, {QStringLiteral("Пусто"), 9999},
+      {QStringLiteral("e"), -5},       {QStringLiteral("g"), 7},        {QStringLiteral("c"), 12},
+      {QStringLiteral("Пусто"), 15},   {QStringLiteral("f"), 2000},     {QStringLiteral("  Пётр  "), 9999},
+      {QStringLiteral("d"), 9999},     {QStringLiteral("Пусто"), 9999}, {QStringLiteral("Пусто"), 9999},
       {QStringLiteral("Пусто"), 9999},
   };
   for (std::size_t i = 0; i < 10; ++i) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "hints.h"
-#include "ufrmOptions.h"
-#include "dialog_support.h"
-#include "window_support.h"
+#include "dialogs/ufrmOptions.h"
+#include "frame/hints.h"
+#include "tests/dialog_support.h"
+#include "tests/window_support.h"
 
 namespace {
 

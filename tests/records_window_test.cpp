@@ -5,12 +5,12 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "dialog_support.h"
-#include "hints.h"
+#include "dialogs/records_texts.h"
+#include "dialogs/ufrmRecords.h"
+#include "frame/hints.h"
 #include "lang/language.h"
-#include "records_texts.h"
-#include "ufrmRecords.h"
-#include "window_support.h"
+#include "tests/dialog_support.h"
+#include "tests/window_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <set>
 
-#include "window_support.h"
+#include "tests/window_support.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <csignal>
 #include <memory>
 
-#include "dialog_support.h"
-#include "session_end.h"
+#include "app/session_end.h"
+#include "dialogs/ufrmInput.h"
 #include "store/registry.h"
-#include "ufrmInput.h"
-#include "window_support.h"
+#include "tests/dialog_support.h"
+#include "tests/window_support.h"
 
 namespace {
 
@@ -90,12 +90,21 @@ TEST_F(Solve, OnlyAResultBelowTheTenthEntryEntersTheTable) {
     Counts counts;
   } cases[] = {
       {"equal to the tenth entry", 100, false, letters, tens},
-      {"one below the tenth entry", 99, true,
-       {"A", "B", "C", "D", "E", "F", "G", "H", "I", "Bo"}, {10, 20, 30, 40, 50, 60, 70, 80, 90, 99}},
-      {"a tie ranks below the entry it ties", 40, true,
-       {"A", "B", "C", "D", "Bo", "E", "F", "G", "H", "I"}, {10, 20, 30, 40, 40, 50, 60, 70, 80, 90}},
-      {"best of all", 1, true,
-       {"Bo", "A", "B", "C", "D", "E", "F", "G", "H", "I"}, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
+      {"one below the tenth entry",
+       99,
+       true,
+       {"A", "B", "C", "D", "E", "F", "G", "H", "I", "Bo"},
+       {10, 20, 30, 40, 50, 60, 70, 80, 90, 99}},
+      {"a tie ranks below the entry it ties",
+       40,
+       true,
+       {"A", "B", "C", "D", "Bo", "E", "F", "G", "H", "I"},
+       {10, 20, 30, 40, 40, 50, 60, 70, 80, 90}},
+      {"best of all",
+       1,
+       true,
+       {"Bo", "A", "B", "C", "D", "E", "F", "G", "H", "I"},
+       {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
   };
   for (const Case& c : cases) {
     w->RecordUser = letters;

@@ -64,8 +64,7 @@ const MoveCountCase moveCountCases[] = {
 
 TEST(StoreConversion, MoveCountFromText) {
   for (const auto& c : moveCountCases) {
-    EXPECT_EQ(store::moveCountFromText(c.text, c.separator), c.expected)
-        << '"' << c.text << "\": " << c.shows;
+    EXPECT_EQ(store::moveCountFromText(c.text, c.separator), c.expected) << '"' << c.text << "\": " << c.shows;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "store/registry.h"
-#include "store_testing.h"
+#include "tests/store_testing.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const std::string header = "Windows Registry Editor Version 5.00\n\n";
 const std::string ourSection = "[HKEY_CURRENT_USER\\SOFTWARE\\Norvane\\Квадрон v3.0]\n";
 
 class StoreFile : public ::testing::Test {
-protected:
+ protected:
   storetest::TempDir dir;
   const fs::path folder = dir.path() / "config" / "Norvane";
   const fs::path file = folder / "kvadron.reg";
@@ -67,16 +67,16 @@ TEST_F(StoreFile, FirstRunReadsNothingAndTheFirstSaveWritesTheFileAsRegeditWould
   std::string expected = header + ourSection;
   for (int n = 1; n <= 10; ++n)
     expected += "\"User" + std::to_string(n) + "\"=\"Пусто\"\n\"Num" + std::to_string(n) + "\"=\"9999\"\n";
-  expected += "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n"
-              "\"FalseColor\"=hex:00,00,00,fe,ff,ff,df,c1\n"
-              "\"LngNum\"=dword:00000001\n\n";
+  expected +=
+      "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n"
+      "\"FalseColor\"=hex:00,00,00,fe,ff,ff,df,c1\n"
+      "\"LngNum\"=dword:00000001\n\n";
   storetest::expectRegeditFile(readBytes(file), expected);
   EXPECT_EQ(filesInFolder(), std::vector<fs::path>{"kvadron.reg"}) << "no temporary file is left";
 }
 
 TEST_F(StoreFile, KeysAndValuesOfOthersAreKeptByteForByte) {
-  const std::string before = header +
-                             "[HKEY_CURRENT_USER\\Software\\Other]\n\"Their\"=hex(7):61,00,00,00,00,00\n\n" +
+  const std::string before = header + "[HKEY_CURRENT_USER\\Software\\Other]\n\"Their\"=hex(7):61,00,00,00,00,00\n\n" +
                              "[HKEY_CURRENT_USER\\Software\\Norvane\\Квадрон v3.0]\n"
                              "\"Extra\"=hex(b):01,00,00,00,00,00,00,00\n"
                              "\"User1\"=\"Old\"\n"
@@ -103,7 +103,8 @@ TEST_F(StoreFile, AHandWrittenUtf8FileIsReadAndRewrittenAsUtf16) {
 }
 
 TEST_F(StoreFile, ADamagedFileIsSetAsideUnchangedAndWhatCouldBeReadIsKept) {
-  const Bytes damaged = regeditFile(header + ourSection + "\"User1\"=\"Вася\"\n\"Num1\"=\"15\n"
+  const Bytes damaged = regeditFile(header + ourSection +
+                                    "\"User1\"=\"Вася\"\n\"Num1\"=\"15\n"
                                     "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n\"Num2\"=hex:zz\n");
   writeBytes(file, damaged);
   {

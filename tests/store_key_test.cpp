@@ -7,7 +7,7 @@
 #include "store/raw_value.h"
 #include "store/registry.h"
 #include "store/utf.h"
-#include "store_testing.h"
+#include "tests/store_testing.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,12 +29,11 @@ constexpr std::uint32_t typeString = 1, typeExpandString = 2, typeBinary = 3, ty
 // A key of the test's own, and a way to put and see raw values in it
 // without going through the code under test.
 class StoreKey : public ::testing::Test {
-protected:
+ protected:
 #ifdef _WIN32
   // A key of this run under HKEY_CURRENT_USER, deleted with all it holds after each test.
   const std::wstring root = L"SOFTWARE\\kvadron-test-" + std::to_wstring(GetCurrentProcessId());
-  const std::string keyPath = store::detail::utf16ToUtf8(std::u16string(root.begin(), root.end())) +
-                              "\\Квадрон v3.0";
+  const std::string keyPath = store::detail::utf16ToUtf8(std::u16string(root.begin(), root.end())) + "\\Квадрон v3.0";
 
   void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()); }
   void TearDown() override {
@@ -53,8 +52,8 @@ protected:
 
   void putRaw(const std::u16string& name, std::uint32_t type, const Bytes& data) const {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wideKeyPath().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wideKeyPath().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     const std::wstring wideName(name.begin(), name.end());
     EXPECT_EQ(RegSetValueExW(key, wideName.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())),
@@ -127,7 +126,8 @@ TEST_F(StoreKey, TheGameValuesRoundTripWithTheirTypes) {
   EXPECT_EQ(getRaw(u"User1"), (RawValue{typeString, stringData(u"Пусто")}));
   EXPECT_EQ(getRaw(u"Num10"), (RawValue{typeString, stringData(u"1000")}));
   EXPECT_EQ(getRaw(u"TrueColor"), (RawValue{typeBinary, doubleData({0x00, 0x00, 0x00, 0x00, 0x00, 0xe0, 0x6f, 0x40})}));
-  EXPECT_EQ(getRaw(u"FalseColor"), (RawValue{typeBinary, doubleData({0x00, 0x00, 0x00, 0xfe, 0xff, 0xff, 0xdf, 0xc1})}));
+  EXPECT_EQ(getRaw(u"FalseColor"),
+            (RawValue{typeBinary, doubleData({0x00, 0x00, 0x00, 0xfe, 0xff, 0xff, 0xdf, 0xc1})}));
   EXPECT_EQ(getRaw(u"LngNum"), (RawValue{typeDword, {2, 0, 0, 0}}));
 }
 

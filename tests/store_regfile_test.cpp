@@ -3,7 +3,7 @@
 
 #include "store/regfile.h"
 #include "store/utf.h"
-#include "store_testing.h"
+#include "tests/store_testing.h"
 
 namespace {
 
@@ -52,21 +52,21 @@ TEST(StoreRegFile, WrapsLongHexLinesAtRegeditsWidth) {
   for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<std::uint8_t>(i);
   RegDocument document;
   setValue(document, u"HKEY_CURRENT_USER\\W", u"ShellState", RawValue{typeBinary, shellState});
-  setValue(document, u"HKEY_CURRENT_USER\\W", u"Путь", RawValue{typeExpandString, storetest::stringData(u"%SystemRoot%\\system32")});
+  setValue(document, u"HKEY_CURRENT_USER\\W", u"Путь",
+           RawValue{typeExpandString, storetest::stringData(u"%SystemRoot%\\system32")});
   setValue(document, u"HKEY_CURRENT_USER\\W", u"Q", RawValue{11, counting});
-  storetest::expectRegeditFile(
-      formatRegFile(document),
-      "Windows Registry Editor Version 5.00\n"
-      "\n"
-      "[HKEY_CURRENT_USER\\W]\n"
-      "\"ShellState\"=hex:24,00,00,00,3c,28,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\n"
-      "  01,00,00,00,13,00,00,00,00,00,00,00,73,00,00,00\n"
-      "\"Путь\"=hex(2):25,00,53,00,79,00,73,00,74,00,65,00,6d,00,52,00,6f,00,6f,00,74,\\\n"
-      "  00,25,00,5c,00,73,00,79,00,73,00,74,00,65,00,6d,00,33,00,32,00,00,00\n"
-      "\"Q\"=hex(b):00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
-      "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,\\\n"
-      "  2f,30,31,32,33,34,35,36,37,38,39,3a,3b\n"
-      "\n");
+  storetest::expectRegeditFile(formatRegFile(document),
+                               "Windows Registry Editor Version 5.00\n"
+                               "\n"
+                               "[HKEY_CURRENT_USER\\W]\n"
+                               "\"ShellState\"=hex:24,00,00,00,3c,28,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\n"
+                               "  01,00,00,00,13,00,00,00,00,00,00,00,73,00,00,00\n"
+                               "\"Путь\"=hex(2):25,00,53,00,79,00,73,00,74,00,65,00,6d,00,52,00,6f,00,6f,00,74,\\\n"
+                               "  00,25,00,5c,00,73,00,79,00,73,00,74,00,65,00,6d,00,33,00,32,00,00,00\n"
+                               "\"Q\"=hex(b):00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+                               "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,\\\n"
+                               "  2f,30,31,32,33,34,35,36,37,38,39,3a,3b\n"
+                               "\n");
 }
 
 TEST(StoreRegFile, StringsThatCannotStandInQuotesAreWrittenAsHex) {
@@ -126,7 +126,8 @@ TEST(StoreRegFile, KeepsEveryKeyValueAndTypeOfARegeditExport) {
   ASSERT_FALSE(parsed.damaged);
   EXPECT_EQ(formatRegFile(parsed.document), file);
   // Key paths match without regard to case: Software as SOFTWARE.
-  EXPECT_EQ(valueIn(parsed.document, ourKey, u"multi"), (RawValue{typeMultiString, {0x61, 0, 0, 0, 0x62, 0, 0, 0, 0, 0}}));
+  EXPECT_EQ(valueIn(parsed.document, ourKey, u"multi"),
+            (RawValue{typeMultiString, {0x61, 0, 0, 0, 0x62, 0, 0, 0, 0, 0}}));
   EXPECT_EQ(valueIn(parsed.document, ourKey, u"Odd type"), (RawValue{0xffff0000, {1}}));
   EXPECT_EQ(valueIn(parsed.document, ourKey, u""), (RawValue{typeString, {0, 0}}));
   EXPECT_EQ(valueIn(parsed.document, ourKey, u"Removed"), std::nullopt);
@@ -144,7 +145,8 @@ TEST(StoreRegFile, ReadsHandWrittenFiles) {
       {bytesOf("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Norvane\\Квадрон v3.0]\n"
                "\"LngNum\"=dword:5\n\"User1\"=\"Вася\"\n\"E\"=hex(2):16,04,00,00\n"),
        "UTF-8 without a byte-order mark, LF line ends, a short dword"},
-      {bytesOf("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n[hkey_current_user\\software\\norvane\\КВАДРОН V3.0]\r\n"
+      {bytesOf("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n[hkey_current_user\\software\\norvane\\КВАДРОН "
+               "V3.0]\r\n"
                "  \"lngnum\" = DWORD:00000005\r\n\"User1\"=\"Вася\"\r\n\"E\"=HEX(2):16,04,\\\r\n    00,00\r\n"),
        "UTF-8 with a byte-order mark, any case, blanks around '=', a continued hex line"},
       {bytesOf("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Norvane\\Квадрон v3.0]\r\n"
@@ -164,9 +166,9 @@ TEST(StoreRegFile, ReadsHandWrittenFiles) {
 }
 
 TEST(StoreRegFile, KeepsCommentsAndMergesAKeyNamedTwice) {
-  const auto parsed = parseRegFile(bytesOf(
-      "Windows Registry Editor Version 5.00\n; about this file\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"\n"
-      "; note\n[HKEY_CURRENT_USER\\B]\n\"y\"=\"2\"\n[hkey_current_user\\a]\n\"X\"=\"3\"\n\"z\"=\"4\"\n"));
+  const auto parsed = parseRegFile(
+      bytesOf("Windows Registry Editor Version 5.00\n; about this file\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"\n"
+              "; note\n[HKEY_CURRENT_USER\\B]\n\"y\"=\"2\"\n[hkey_current_user\\a]\n\"X\"=\"3\"\n\"z\"=\"4\"\n"));
   ASSERT_FALSE(parsed.damaged);
   storetest::expectRegeditFile(formatRegFile(parsed.document),
                                "Windows Registry Editor Version 5.00\n"
@@ -207,7 +209,8 @@ TEST(StoreRegFile, ADamagedFileIsMarkedAndWhatCanBeReadIsKept) {
       {bytesOf(header + key + good + "[HKEY_CURRENT_USER\\Broken\n\"q\"=\"1\"\n" + key + last), true,
        "a broken key line; its values have no key"},
       {bytesOf(header + "\"q\"=\"1\"\n" + key + good + last), true, "a value before any key"},
-      {bytesOf(header + "[-HKEY_CURRENT_USER\\X]\n\"q\"=\"1\"\n" + key + good + last), true, "a value under a removed key"},
+      {bytesOf(header + "[-HKEY_CURRENT_USER\\X]\n\"q\"=\"1\"\n" + key + good + last), true,
+       "a value under a removed key"},
       {bytesOf(header + key + good + "\"Num2\"=\"\xC3\x28\"\n" + last), true, "invalid UTF-8"},
       {bytesOf(header + key + good + last + "\"Num3\"=hex:01,\\\n"), true, "a hex value cut off"},
       {bytesOf(header + key + good + "\"Num1\"=\"1"), false, "a file cut off in a string"},

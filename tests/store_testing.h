@@ -19,7 +19,7 @@ namespace storetest {
 using Bytes = std::vector<std::uint8_t>;
 
 class TempDir {
-public:
+ public:
   TempDir() {
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() /
@@ -30,13 +30,12 @@ public:
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir() {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   const std::filesystem::path& path() const { return path_; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
@@ -69,8 +68,7 @@ inline Bytes regeditFile(std::string_view text) {
 // The text of a UTF-16LE file with its CRLF line ends shown as \n, for readable failures.
 inline std::string readableText(const Bytes& bytes) {
   if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return "<no UTF-16LE byte-order mark>";
-  std::string text = store::detail::utf16ToUtf8(
-      store::detail::bytesToUtf16(std::span(bytes).subspan(2)));
+  std::string text = store::detail::utf16ToUtf8(store::detail::bytesToUtf16(std::span(bytes).subspan(2)));
   std::string lf;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;

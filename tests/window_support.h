@@ -11,10 +11,10 @@
 #include <QWindow>
 #include <array>
 #include <memory>
-#include <span>
 #include <ostream>
+#include <span>
 
-#include "ufrmMain.h"
+#include "app/ufrmMain.h"
 
 // Test failures print texts readably.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -92,7 +92,7 @@ inline void sendKey(QWidget* form, int key, Qt::KeyboardModifiers mods, quint32 
 inline void movePointer(QWidget* widget, QPoint at) {
   QWidget* form = widget->window();
   const QPoint local = widget->mapTo(form, at);
-  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(form->mapToGlobal(local)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(form->mapToGlobal(local)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QCoreApplication::sendEvent(form->windowHandle(), &move);
 }

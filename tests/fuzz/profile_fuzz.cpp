@@ -35,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int number = -1; number <= 3; ++number) {
     for (const auto table : tables) {
       std::size_t handed = 0;
-      const bool found = lang::applyLanguage(profile, number, table, [&](std::string_view target, const std::string& value) {
-        if (target != table[handed].target) __builtin_trap();
-        checkText(value);
-        if (lang::countCharacters(value) > lang::MaxValueCharacters + table[handed].suffix.size()) __builtin_trap();
-        ++handed;
-      });
+      const bool found =
+          lang::applyLanguage(profile, number, table, [&](std::string_view target, const std::string& value) {
+            if (target != table[handed].target) __builtin_trap();
+            checkText(value);
+            if (lang::countCharacters(value) > lang::MaxValueCharacters + table[handed].suffix.size()) __builtin_trap();
+            ++handed;
+          });
       if (handed != (found ? table.size() : 0)) __builtin_trap();
     }
   }

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParsedRegFile parsed = parseRegFile({data, size});
   const auto written = formatRegFile(parsed.document);
   const ParsedRegFile reread = parseRegFile(written);
-  if (reread.damaged || reread.document != parsed.document || formatRegFile(reread.document) != written)
-    std::abort();
+  if (reread.damaged || reread.document != parsed.document || formatRegFile(reread.document) != written) std::abort();
   // A stored move count is text from the same file.
   (void)store::moveCountFromText(std::string_view(reinterpret_cast<const char*>(data), size), U',');
   return 0;
