@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "app/rules.h"
 #include "app/window_texts.h"
 #include "dialogs/framed_dialog.h"
 #include "dialogs/ufrmAbout.h"
@@ -21,6 +20,7 @@
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
+#include "game/rules.h"
 #include "lang/language.h"
 
 TfrmMain* frmMain = nullptr;

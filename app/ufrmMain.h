@@ -15,6 +15,7 @@
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
+#include "game/gamedata.h"
 
 class HintTracker;
 class QKeyEvent;
@@ -30,19 +31,14 @@ struct MainSettings {
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
 
-class TfrmMain : public QWidget {
+// The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,
+// TrueColor, FalseColor).
+class TfrmMain : public QWidget, public GameData {
   Q_OBJECT
 
  public:
   explicit TfrmMain(MainSettings settings = {});
   ~TfrmMain() override;
-
-  // The game data, in its stored order.
-  std::int32_t LngNum = 1;
-  std::array<QString, 10> RecordUser;
-  std::array<std::int32_t, 10> RecordNum{};
-  TColor TrueColor = clRed;
-  TColor FalseColor = clWindowText;
 
   // Puts language `number` of the language file into this window's texts.
   void ApplyLanguage(int number);
@@ -101,11 +97,6 @@ class TfrmMain : public QWidget {
   std::mt19937 random_;
   bool closed_ = false;  // the program is ending: the data is saved, or given up
 };
-
-// The empty entry of the records table: what a first run loads and a reset
-// puts in every place.
-inline const QString EmptyRecordName = QStringLiteral("Пусто");
-inline constexpr std::int32_t EmptyRecordCount = 9999;
 
 // The main window, for every other window; it lives for the whole run.
 extern TfrmMain* frmMain;

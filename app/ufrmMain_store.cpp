@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <string>
 
-#include "app/rules.h"
 #include "app/ufrmMain.h"
+#include "game/blank.h"
+#include "game/rules.h"
 #include "store/registry.h"
 
 namespace {
@@ -17,13 +18,6 @@ const std::string registryKeyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
 
 store::RegistryKey openKey(const std::filesystem::path& file) {
   return store::RegistryKey(registryKeyPath, file.empty() ? store::defaultRegFile() : file);
-}
-
-// Trimmed of blanks and control characters, as a stored name or count is judged.
-bool isBlank(const std::string& text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  return true;
 }
 
 char32_t localeDecimalSeparator() {

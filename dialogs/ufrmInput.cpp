@@ -8,8 +8,8 @@
 
 #include "app/ufrmMain.h"
 #include "app/window_texts.h"
-#include "dialogs/records_texts.h"
 #include "frame/fonts.h"
+#include "game/blank.h"
 #include "lang/language.h"
 
 QString ErrText;
@@ -80,7 +80,7 @@ void TfrmInput::done(int result) {
 void TfrmInput::FormClose() { PlayerName = UserNameText->text(); }
 
 bool TfrmInput::refuseBlankName() {
-  if (!isBlankName(UserNameText->text())) return false;
+  if (!isBlank(UserNameText->text())) return false;
   QMessageBox box(QMessageBox::Critical, ErrCaption, ErrText, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("ErrBox"));
   box.setTextFormat(Qt::PlainText);

@@ -6,8 +6,8 @@
 
 #include "app/ufrmMain.h"
 #include "app/window_texts.h"
-#include "dialogs/records_texts.h"
 #include "frame/fonts.h"
+#include "game/records.h"
 #include "lang/language.h"
 
 namespace {

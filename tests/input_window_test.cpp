@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "dialogs/records_texts.h"
 #include "dialogs/ufrmInput.h"
 #include "frame/hints.h"
 #include "lang/language.h"
@@ -250,20 +249,4 @@ TEST(InputWindowTexts, NoCaptionIsClippedInAnyShippedLanguage) {
       EXPECT_TRUE(picture.save(shots + (n == 1 ? QStringLiteral("/input-ru.png") : QStringLiteral("/input-en.png"))));
     }
   }
-}
-
-TEST(BlankName, OnlyBlanksAndControlCharactersAreBlank) {
-  struct Case {
-    QString name;
-    bool blank;
-  } cases[] = {
-      {QString(), true},
-      {QStringLiteral(" \t\r\n\x01\x1f"), true},
-      {QStringLiteral("\u00a0\u3000"), true},
-      {QStringLiteral("\x7f"), true},
-      {QStringLiteral(" a "), false},
-      {QStringLiteral("-"), false},
-      {QStringLiteral("Ё"), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(isBlankName(c.name), c.blank) << c.name.toStdString();
 }

@@ -119,6 +119,7 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
                "\"User5\"=\"e\"\r\n\"Num5\"=\"-5\"\r\n"              // negative: sorts first
                "\"User6\"=\"f\"\r\n\"Num6\"=\"2e3\"\r\n"             // an exponent
                "\"User7\"=\"g\"\r\n\"Num7\"=hex(2):37,00,00,00\r\n"  // REG_EXPAND_SZ "7"
+               "\"User8\"=\"\u00a0\u3000\"\r\n\"Num8\"=\"20\"\r\n"   // Unicode spaces: blank, as typed
                "\"TrueColor\"=\"255\"\r\n"                           // a colour as a string
                "\"FalseColor\"=hex:ff,00,00,00\r\n"                  // a colour of 4 bytes
                "\"LngNum\"=\"2\"\r\n");                              // a number as a string
@@ -127,9 +128,9 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
   settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
   TfrmMain w(settings);
   const std::vector<std::pair<QString, std::int32_t>> expected = {
-      {QStringLiteral("e"), -5},       {QStringLiteral("g"), 7},        {QStringLiteral("c"), 12},
-      {QStringLiteral("Пусто"), 15},   {QStringLiteral("f"), 2000},     {QStringLiteral("  Пётр  "), 9999},
-      {QStringLiteral("d"), 9999},     {QStringLiteral("Пусто"), 9999}, {QStringLiteral("Пусто"), 9999},
+      {QStringLiteral("e"), -5},          {QStringLiteral("g"), 7},      {QStringLiteral("c"), 12},
+      {QStringLiteral("Пусто"), 15},      {QStringLiteral("Пусто"), 20}, {QStringLiteral("f"), 2000},
+      {QStringLiteral("  Пётр  "), 9999}, {QStringLiteral("d"), 9999},   {QStringLiteral("Пусто"), 9999},
       {QStringLiteral("Пусто"), 9999},
   };
   for (std::size_t i = 0; i < 10; ++i) {

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "dialogs/records_texts.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/hints.h"
 #include "lang/language.h"
@@ -28,23 +27,6 @@ const QStringList emptyTableLines = {
 };
 
 }  // namespace
-
-TEST(RecordLines, RankFillerNameAndCountWithoutEscaping) {
-  struct Case {
-    int index;
-    QString name;
-    std::int32_t count;
-    QString line;
-  } cases[] = {
-      {0, QStringLiteral("Пусто"), 9999, QStringLiteral("1     Пусто - 9999")},
-      {8, QStringLiteral("Ann"), 42, QStringLiteral("9     Ann - 42")},
-      {9, QStringLiteral("Пусто"), 9999, QStringLiteral("10   Пусто - 9999")},
-      {3, QStringLiteral("A - B"), 7, QStringLiteral("4     A - B - 7")},
-      {1, QStringLiteral("  Bo  "), -3, QStringLiteral("2       Bo   - -3")},
-      {2, QString(), 0, QStringLiteral("3      - 0")},
-  };
-  for (const Case& c : cases) EXPECT_EQ(recordLine(c.index, c.name, c.count), c.line) << c.line.toStdString();
-}
 
 TEST(RecordsWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   MainWindowHarness w;
