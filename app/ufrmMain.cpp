@@ -10,8 +10,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "app/window_texts.h"
-#include "dialogs/framed_dialog.h"
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
@@ -141,7 +139,7 @@ TfrmMain::~TfrmMain() {
 
 // --- Texts -------------------------------------------------------------------
 
-void TfrmMain::ApplyLanguage(int number) {
+TextTargets TfrmMain::textTargets() {
   TextTargets targets = frameTargets(*frame_);
   targets["caption"] = [this](const QString& title) {
     frame_->setTitle(title);
@@ -157,7 +155,15 @@ void TfrmMain::ApplyLanguage(int number) {
     Label3->setText(legend);
     lblXod->setAccessibleName(legend);
   };
-  if (applyWindowTexts(lang::MainKeys, number, targets)) hints_->refresh();
+  return targets;
+}
+
+void TfrmMain::ApplyLanguage(int number) {
+  if (applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) hints_->refresh();
+}
+
+DialogServices TfrmMain::dialogServices() {
+  return {languageFile_, [this](int number) { ApplyLanguage(number); }, [this] { RecolorTiles(); }};
 }
 
 // --- Tiles -------------------------------------------------------------------
@@ -260,7 +266,7 @@ void TfrmMain::CheckSolved() {
   QAccessibleEvent solved(ParentPanel, QAccessible::Alert);
   announce(solved);
   if (MoveCount < RecordNum[9]) {
-    TfrmInput frmInput(this);
+    TfrmInput frmInput(this, *this, dialogServices());
     frmInput.lblXod->setText(QString::number(MoveCount));
     frmInput.exec();
     // The session may have ended while the name was asked for: the program
@@ -284,7 +290,7 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
 
-void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this); }
-void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this); }
+void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this, *this, dialogServices()); }
+void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this, *this, dialogServices()); }
 
-void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this); }
+void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this, *this, dialogServices()); }

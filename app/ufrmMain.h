@@ -11,10 +11,12 @@
 #include <functional>
 #include <random>
 
+#include "dialogs/framed_dialog.h"
 #include "frame/bevelpanel.h"
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
+#include "frame/window_texts.h"
 #include "game/gamedata.h"
 
 class HintTracker;
@@ -44,6 +46,10 @@ class TfrmMain : public QWidget, public GameData {
   void ApplyLanguage(int number);
   // The language file every window reads.
   const std::filesystem::path& languageFile() const { return languageFile_; }
+  // The setter of every target of MainKeys.
+  TextTargets textTargets();
+  // What the dialogs this window opens are handed besides the game data.
+  DialogServices dialogServices();
 
   void Panel1Click(BevelPanel* sender);
   void RecolorTiles();

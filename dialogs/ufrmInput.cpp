@@ -4,13 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QShowEvent>
 
-#include "app/ufrmMain.h"
-#include "app/window_texts.h"
 #include "frame/fonts.h"
 #include "game/blank.h"
-#include "lang/language.h"
 
 QString ErrText;
 QString ErrCaption;
@@ -29,8 +25,8 @@ QLineEdit* makeNameEdit(QWidget* parent) {
 
 }  // namespace
 
-TfrmInput::TfrmInput(QWidget* owner)
-    : FramedDialog(owner, QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
+TfrmInput::TfrmInput(QWidget* owner, GameData& data, DialogServices services)
+    : FramedDialog(owner, data, std::move(services), QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
       btnClose(frame().btnClose),
       Label4(makeLabel(frame().Panel, "Label4", QStringLiteral("Ваш результат занесен в таблицу рекордов"),
                        QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), legendBlue)),
@@ -48,12 +44,7 @@ TfrmInput::TfrmInput(QWidget* owner)
   connect(cmdClose, &QAbstractButton::clicked, this, &TfrmInput::cmdCloseClick);
 }
 
-void TfrmInput::showEvent(QShowEvent* event) {
-  FramedDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
-void TfrmInput::FormShow() {
+TextTargets TfrmInput::textTargets() {
   TextTargets targets = frameTargets(frame());
   addButtonTargets(targets, cmdClose);
   targets["Label3"] = setsText(Label3);
@@ -61,7 +52,11 @@ void TfrmInput::FormShow() {
   targets["UserNameText"] = [this](const QString& text) { UserNameText->setText(text); };
   targets["ErrText"] = [](const QString& text) { ErrText = text; };
   targets["ErrCaption"] = [](const QString& text) { ErrCaption = text; };
-  applyWindowTexts(lang::InputKeys, frmMain->LngNum, targets);
+  return targets;
+}
+
+void TfrmInput::FormShow() {
+  ApplyLanguage(data().LngNum);
   // Typing replaces the offered name rather than adding to it.
   UserNameText->selectAll();
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
 
@@ -162,4 +163,23 @@ BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPa
   panel->setGeometry(geometry);
   panel->setBevels(outer, inner, 1, borderWidth);
   return panel;
+}
+
+QPlainTextEdit* makeInfoMemo(QWidget* parent, const char* name, QRect geometry) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(QLatin1String(name));
+  memo->setGeometry(geometry);
+  memo->setReadOnly(true);
+  memo->setFrameShape(QFrame::NoFrame);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setFont(pixelFont(uiFamily, 11));
+  QPalette pal = memo->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Base, toQColor(clWhite));
+    pal.setColor(group, QPalette::Text, toQColor(clBlack));
+  }
+  memo->setPalette(pal);
+  return memo;
 }
