@@ -25,12 +25,17 @@ class QLabel;
 class QProgressBar;
 class QStatusBar;
 
+// The decimal separator of the system's locale.
+char32_t systemDecimalSeparator();
+
 // The places the main window reaches outside itself. The program uses the
 // defaults; tests hand in their own.
 struct MainSettings {
   std::filesystem::path registryFile;  // empty: the user's own key (a .reg file off Windows)
   std::filesystem::path languageFile;  // empty: languages.ini found beside the program
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  // The decimal separator of stored move counts: the user's locale's.
+  char32_t decimalSeparator = systemDecimalSeparator();
 };
 
 // The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,

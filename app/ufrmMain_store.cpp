@@ -20,23 +20,22 @@ store::RegistryKey openKey(const std::filesystem::path& file) {
   return store::RegistryKey(registryKeyPath, file.empty() ? store::defaultRegFile() : file);
 }
 
-char32_t localeDecimalSeparator() {
+}  // namespace
+
+char32_t systemDecimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
   return point.isEmpty() ? U'.' : point.toUcs4().value(0, U'.');
 }
 
-}  // namespace
-
 void TfrmMain::Load() {
   store::RegistryKey key = openKey(settings_.registryFile);
-  const char32_t separator = localeDecimalSeparator();
   for (int n = 1; n <= 10; ++n) {
     const auto i = std::size_t(n - 1);
     // These two reads are not guarded: a value of another type ends start-up.
     const std::string name = key.readString("User" + std::to_string(n));
     const std::string count = key.readString("Num" + std::to_string(n));
     RecordUser[i] = isBlank(name) ? EmptyRecordName : QString::fromStdString(name);
-    RecordNum[i] = isBlank(count) ? EmptyRecordCount : store::moveCountFromText(count, separator);
+    RecordNum[i] = isBlank(count) ? EmptyRecordCount : store::moveCountFromText(count, settings_.decimalSeparator);
   }
   const auto readColor = [&key](const char* name, TColor fallback) {
     try {

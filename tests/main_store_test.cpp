@@ -110,7 +110,6 @@ TEST(MainStore, SavedDataLoadsBackSorted) {
 TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
   QTemporaryDir dir;
   const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
-  // The test runs in the C locale: '.' is the decimal separator.
   writeRegFile(file,
                "\"User1\"=\"   \"\r\n\"Num1\"=\" 15 \"\r\n"          // blank name; spaces around a count
                "\"User2\"=\"  Пётр  \"\r\n\"Num2\"=\"abc\"\r\n"      // blanks kept; no number
@@ -126,6 +125,7 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
   MainSettings settings;
   settings.registryFile = file;
   settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+  settings.decimalSeparator = U'.';
   TfrmMain w(settings);
   const std::vector<std::pair<QString, std::int32_t>> expected = {
       {QStringLiteral("e"), -5},          {QStringLiteral("g"), 7},      {QStringLiteral("c"), 12},
@@ -140,6 +140,31 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
   EXPECT_EQ(w.TrueColor, 255);
   EXPECT_EQ(w.FalseColor, clWindowText);
   EXPECT_EQ(w.LngNum, 1);
+}
+
+TEST(MainStore, CountsAreReadWithTheDecimalSeparatorHandedIn) {
+  QTemporaryDir dir;
+  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  writeRegFile(file, "\"User1\"=\"point\"\r\n\"Num1\"=\"12.7\"\r\n\"User2\"=\"comma\"\r\n\"Num2\"=\"3,9\"\r\n");
+  const struct {
+    char32_t separator;
+    std::int32_t point, comma;
+  } cases[] = {{U'.', 12, 9999}, {U',', 9999, 3}, {U'\u066b', 9999, 9999}};
+  for (const auto& c : cases) {
+    MainSettings settings;
+    settings.registryFile = file;
+    settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+    settings.decimalSeparator = c.separator;
+    TfrmMain w(settings);
+    const auto at = [&w](const char* name) {
+      for (std::size_t i = 0; i < 10; ++i)
+        if (w.RecordUser[i] == QLatin1String(name)) return w.RecordNum[i];
+      return -1;
+    };
+    EXPECT_EQ(at("point"), c.point) << std::uint32_t(c.separator);
+    EXPECT_EQ(at("comma"), c.comma) << std::uint32_t(c.separator);
+  }
+  EXPECT_EQ(MainSettings().decimalSeparator, systemDecimalSeparator()) << "by default, the system's";
 }
 
 TEST(MainStore, AWrongTypedNameStopsStartUpAndWritesNothing) {

@@ -54,6 +54,7 @@ struct MainWindowHarness {
                                 ? std::filesystem::path((dir.path() + QStringLiteral("/languages.ini")).toStdString())
                                 : languageFile;
     settings.clock = [clock] { return clock; };
+    settings.decimalSeparator = U'.';  // whatever the locale the tests run in
     window = std::make_unique<TfrmMain>(std::move(settings));
   }
   TfrmMain* operator->() const { return window.get(); }
