@@ -31,8 +31,6 @@ namespace {
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
 
-constexpr TColor legendBlue = colorRGB(0, 0, 232);
-
 }  // namespace
 
 QString applicationTitle() { return appTitle; }
@@ -61,7 +59,7 @@ TfrmMain::TfrmMain(MainSettings settings)
                             QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
       ParentPanel(makePanel(frame_->Panel, "ParentPanel", QRect(8, 71, 244, 244), BevelPanel::Bevel::Lowered)),
       Label3(makeLabel(frame_->Panel, "Label3", QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
-                       pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
+                       pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
       StatusBar1(new QStatusBar(frame_->Panel)),

@@ -13,8 +13,6 @@ QString ErrCaption;
 
 namespace {
 
-constexpr TColor legendBlue = colorRGB(0, 0, 232);
-
 QLineEdit* makeNameEdit(QWidget* parent) {
   auto* edit = new QLineEdit(QStringLiteral("Игрок"), parent);
   edit->setObjectName(QStringLiteral("UserNameText"));
@@ -29,11 +27,11 @@ TfrmInput::TfrmInput(QWidget* owner, GameData& data, DialogServices services)
     : FramedDialog(owner, data, std::move(services), QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
       btnClose(frame().btnClose),
       Label4(makeLabel(frame().Panel, "Label4", QStringLiteral("Ваш результат занесен в таблицу рекордов"),
-                       QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), legendBlue)),
+                       QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), clCaptionBlue)),
       UserNameText(makeNameEdit(frame().Panel)),
       Panel2(makePanel(frame().Panel, "Panel2", QRect(266, 35, 129, 41), BevelPanel::Bevel::Lowered)),
       Label3(makeLabel(Panel2, "Label3", QStringLiteral("Количество ходов"), QRect(8, 4, 113, 13),
-                       pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
+                       pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makeLabel(Panel2, "lblXod", QStringLiteral("0"), QRect(8, 21, 113, 13), pixelFont(uiFamily, 11, true),
                        clWindowText, Qt::AlignHCenter | Qt::AlignTop)),
       cmdClose(makeButton(frame().Panel, "cmdClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),

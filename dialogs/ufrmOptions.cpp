@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr TColor legendBlue = colorRGB(0, 0, 232);
 constexpr int languageRowHeight = 13;
 
 // Rows of one fixed height, whatever the font asks for.
@@ -46,7 +45,7 @@ BevelPanel* makeSwatch(QWidget* parent, const char* name, QRect geometry, TColor
 }
 
 QLabel* makeLegend(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-  return makeLabel(parent, name, text, geometry, pixelFont(uiFamily, 11, true), legendBlue,
+  return makeLabel(parent, name, text, geometry, pixelFont(uiFamily, 11, true), clCaptionBlue,
                    Qt::AlignHCenter | Qt::AlignTop);
 }
 

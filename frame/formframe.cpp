@@ -71,7 +71,7 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
 
   const QFont titleFont = pixelFont(uiFamily, 13, true);
   for (auto [label, name, pos, color] : {std::tuple{Label1, "Label1", QPoint(18, 6), colorRGB(223, 223, 223)},
-                                         std::tuple{Label2, "Label2", QPoint(16, 7), colorRGB(0, 0, 232)}}) {
+                                         std::tuple{Label2, "Label2", QPoint(16, 7), clCaptionBlue}}) {
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(titleFont);
