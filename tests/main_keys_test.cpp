@@ -150,3 +150,17 @@ TEST_F(MainKeys, TileKeyRunsBeforeTheAcceleratorAndOtherKeysPressNothing) {
   // Each of these presses clicked the hidden empty cell first.
   EXPECT_NE(w->tile(16)->captionColor(), untouched);
 }
+
+TEST_F(MainKeys, TheTileKeyIsClickedBeforeTheAcceleratorItAlsoTypes) {
+  // "н" is the accelerator of New and, as every key without a tile, clicks
+  // the hidden empty cell: that click comes first.
+  bool holeClickedFirst = false;
+  int presses = 0;
+  QObject::connect(w->btnNew, &QAbstractButton::pressed, [&] {
+    ++presses;
+    holeClickedFirst = w->tile(16)->captionColor() != untouched;
+  });
+  sendKey(w.window.get(), 0x041D, Qt::NoModifier, keyY, QStringLiteral("н"));
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(holeClickedFirst);
+}
