@@ -37,7 +37,8 @@ struct DialogHarness {
                             [this] { ++colorsChanged; }};
     dialog = std::make_unique<Dialog>(&owner, data, std::move(services));
   }
-  explicit DialogHarness(TfrmMain& main) : data(main) {
+  template <class MainWindow>
+  explicit DialogHarness(MainWindow& main) : data(main) {
     dialog = std::make_unique<Dialog>(&main, main, main.dialogServices());
   }
   DialogHarness(const DialogHarness&) = delete;

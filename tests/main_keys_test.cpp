@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 

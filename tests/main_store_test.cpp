@@ -13,15 +13,13 @@
 
 #include "app/session_end.h"
 #include "store/registry.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
 const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
 
-std::filesystem::path regFileOf(const MainWindowHarness& w) {
-  return (w.dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
-}
+std::filesystem::path regFileOf(const MainWindowHarness& w) { return w.dir.path() / "kvadron.reg"; }
 
 // A key file as a person writes one by hand: UTF-8, the given value lines.
 void writeRegFile(const std::filesystem::path& file, const std::string& values) {
@@ -96,7 +94,7 @@ TEST(MainStore, SavedDataLoadsBackSorted) {
 
   MainSettings settings;
   settings.registryFile = regFileOf(w);
-  settings.languageFile = (w.dir.path() + QStringLiteral("/none.ini")).toStdString();
+  settings.languageFile = w.dir.path() / "none.ini";
   TfrmMain loaded(settings);
   EXPECT_EQ(loaded.RecordNum[0], 3);
   EXPECT_EQ(loaded.RecordUser[0], QStringLiteral("b"));
@@ -108,8 +106,8 @@ TEST(MainStore, SavedDataLoadsBackSorted) {
 }
 
 TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  TempFolder dir;
+  const std::filesystem::path file = dir.path() / "kvadron.reg";
   writeRegFile(file,
                "\"User1\"=\"   \"\r\n\"Num1\"=\" 15 \"\r\n"          // blank name; spaces around a count
                "\"User2\"=\"  Пётр  \"\r\n\"Num2\"=\"abc\"\r\n"      // blanks kept; no number
@@ -124,7 +122,7 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
                "\"LngNum\"=\"2\"\r\n");                              // a number as a string
   MainSettings settings;
   settings.registryFile = file;
-  settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+  settings.languageFile = dir.path() / "none.ini";
   settings.decimalSeparator = U'.';
   TfrmMain w(settings);
   const std::vector<std::pair<QString, std::int32_t>> expected = {
@@ -143,8 +141,8 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
 }
 
 TEST(MainStore, CountsAreReadWithTheDecimalSeparatorHandedIn) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  TempFolder dir;
+  const std::filesystem::path file = dir.path() / "kvadron.reg";
   writeRegFile(file, "\"User1\"=\"point\"\r\n\"Num1\"=\"12.7\"\r\n\"User2\"=\"comma\"\r\n\"Num2\"=\"3,9\"\r\n");
   const struct {
     char32_t separator;
@@ -153,7 +151,7 @@ TEST(MainStore, CountsAreReadWithTheDecimalSeparatorHandedIn) {
   for (const auto& c : cases) {
     MainSettings settings;
     settings.registryFile = file;
-    settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+    settings.languageFile = dir.path() / "none.ini";
     settings.decimalSeparator = c.separator;
     TfrmMain w(settings);
     const auto at = [&w](const char* name) {
@@ -168,8 +166,8 @@ TEST(MainStore, CountsAreReadWithTheDecimalSeparatorHandedIn) {
 }
 
 TEST(MainStore, AWrongTypedNameStopsStartUpAndWritesNothing) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  TempFolder dir;
+  const std::filesystem::path file = dir.path() / "kvadron.reg";
   writeRegFile(file, "\"User1\"=\"a\"\r\n\"User3\"=dword:00000007\r\n");
   const std::string before = bytesOf(file);
   MainSettings settings;
@@ -185,12 +183,12 @@ TEST(MainStore, AWrongTypedNameStopsStartUpAndWritesNothing) {
 }
 
 TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
-  QTemporaryDir dir;
+  TempFolder dir;
   // A file where the key's folder should be: no value can ever be stored.
-  std::ofstream(dir.filePath(QStringLiteral("blocker")).toStdString()) << "not a folder";
+  dir.write("blocker", "not a folder");
   MainSettings settings;
-  settings.registryFile = dir.filePath(QStringLiteral("blocker/kvadron.reg")).toStdString();
-  settings.languageFile = dir.filePath(QStringLiteral("none.ini")).toStdString();
+  settings.registryFile = dir.path() / "blocker" / "kvadron.reg";
+  settings.languageFile = dir.path() / "none.ini";
   TfrmMain w(settings);
   w.show();
 

@@ -16,7 +16,7 @@
 #include "dialogs/ufrmOptions.h"
 #include "frame/hints.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dialogs/ufrmRecords.h"
 #include "frame/hints.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "frame/window_texts.h"
 #include "lang/language.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
