@@ -11,7 +11,6 @@
 #include <functional>
 #include <random>
 
-#include "dialogs/framed_dialog.h"
 #include "frame/bevelpanel.h"
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
@@ -19,6 +18,7 @@
 #include "frame/window_texts.h"
 #include "game/gamedata.h"
 
+struct DialogServices;
 class HintTracker;
 class QKeyEvent;
 class QLabel;
