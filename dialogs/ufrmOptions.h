@@ -36,7 +36,7 @@ class TfrmOptions : public FramedDialog {
 
  private:
   void FormShow() override;
-  // Applies the language to this window and, when the file has it, to the main window.
+  // Applies the language to this window and, when the file has it, says the language changed.
   void ApplyLanguage(int number);
   void lstLangClick();
   void cmdNewColorClick();
