@@ -113,7 +113,7 @@ inline void expectCaptionsFit(QWidget* window, const std::string& context) {
   FormFrame* frame = FormFrame::of(window);
   ASSERT_NE(frame, nullptr);
   for (const QLabel* title : {frame->Label1, frame->Label2})
-    EXPECT_LE(title->geometry().right(), frame->btnClose->x()) << context << ": title " << title->text().toStdString();
+    EXPECT_LT(title->geometry().right(), frame->btnClose->x()) << context << ": title " << title->text().toStdString();
   for (const QLabel* label : window->findChildren<QLabel*>()) {
     if (label == frame->Label1 || label == frame->Label2) continue;
     const std::string name =

@@ -46,6 +46,11 @@ Shown showMain(TfrmMain& main) {
 // What one window must keep apart besides what every window keeps.
 using ExtraChecks = std::function<void(QWidget* window, const std::string& where)>;
 
+// The button's caption fits with the style's own margins around it.
+void expectRoomyButton(const FlatButton* button, const std::string& where) {
+  EXPECT_LE(button->sizeHint().width(), button->width()) << where << ": " << button->caption().toStdString();
+}
+
 void expectLeftOf(const QWidget* left, const QWidget* right, const std::string& where) {
   EXPECT_LT(left->geometry().right(), right->x())
       << where << ": " << left->objectName().toStdString() << " runs into " << right->objectName().toStdString();
@@ -67,12 +72,18 @@ const struct WindowRow {
        const QLineEdit* edit = static_cast<TfrmInput*>(window)->UserNameText;
        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width() - 4) << where << ": the name";
      }},
-    {"options", showDialog<TfrmOptions>, {}},
+    {"options", showDialog<TfrmOptions>,
+     [](QWidget* window, const std::string& where) {
+       auto* options = static_cast<TfrmOptions*>(window);
+       expectRoomyButton(options->cmdNewColor, where);
+       expectRoomyButton(options->cmdNewColor1, where);
+     }},
     {"about", showDialog<TfrmAbout>,
      [](QWidget* window, const std::string& where) {
        auto* about = static_cast<TfrmAbout*>(window);
        expectLeftOf(about->Label6, about->HuperLink, where);
        expectLeftOf(about->Label5, about->btnLicense, where);
+       expectRoomyButton(about->btnLicense, where);
      }},
     {"licence", showDialog<TfrmLicense>, {}},
 };
