@@ -98,17 +98,18 @@ TEST(OptionsWindow, AsBuilt) {
 }
 
 TEST(OptionsWindow, WithoutALanguageFileTheListIsEmptyAndTheTextsBuiltIn) {
-  OptionsHarness d({}, 1, [](TfrmMain& main) {
-    main.TrueColor = colorRGB(1, 2, 3);
-    main.FalseColor = colorRGB(4, 5, 6);
-  });
+  DialogHarness<TfrmOptions> d;
+  d.data.TrueColor = colorRGB(1, 2, 3);
+  d.data.FalseColor = colorRGB(4, 5, 6);
+  d.show();
   EXPECT_EQ(d->lstLang->count(), 0);
   EXPECT_EQ(d->frame().title(), QStringLiteral("Настройки"));
   EXPECT_EQ(d->Label3->text(), QStringLiteral("Языки"));
   EXPECT_EQ(d->cmdNewColor->caption(), QStringLiteral("&Изменить"));
   EXPECT_EQ(d->Panel4->color(), colorRGB(1, 2, 3)) << "the lower swatch shows TrueColor";
   EXPECT_EQ(d->Panel5->color(), colorRGB(4, 5, 6)) << "the upper swatch shows FalseColor";
-  EXPECT_EQ(d.main->LngNum, 1);
+  EXPECT_EQ(d.data.LngNum, 1);
+  EXPECT_TRUE(d.languagesChanged.empty()) << "no language was there to change to";
 }
 
 TEST(OptionsWindow, ShowingAppliesTheStoredLanguageToBothWindows) {
@@ -174,15 +175,16 @@ TEST(OptionsWindow, ChoosingEachShippedLanguageRetitlesBothWindows) {
 }
 
 TEST(OptionsWindow, ArrowKeysApplyEachLanguageInTurn) {
-  OptionsHarness d(shippedLanguages());
+  DialogHarness<TfrmOptions> d(shippedLanguages());
+  d.show();
   d->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(d.options.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
   EXPECT_TRUE(d->lstLang->hasFocus()) << "the focus rests in the list";
 
   std::vector<std::pair<int, std::string>> seen;  // the language number and the title after each key
   const auto press = [&](Qt::Key key) {
     QTest::keyClick(d->lstLang, key);
-    seen.emplace_back(d.main->LngNum, d->frame().title().toStdString());
+    seen.emplace_back(d.data.LngNum, d->frame().title().toStdString());
   };
   for (int i = 0; i < 6; ++i) press(Qt::Key_Down);  // the sixth stays on the last row
   press(Qt::Key_Up);
@@ -192,11 +194,13 @@ TEST(OptionsWindow, ArrowKeysApplyEachLanguageInTurn) {
       {5, "Optionen"},  {5, "Optionen"}, {4, "Налады"},    {1, "Настройки"},
   };
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(d.main->frame().title(), QStringLiteral("Квадрон v3.3"));
+  // Showing told the stored language, then each key that moved the selection told its own.
+  EXPECT_EQ(d.languagesChanged, (std::vector<int>{1, 1, 2, 3, 4, 5, 4, 1}));
 }
 
 TEST(OptionsWindow, ThePlayerCannotEmptyTheSelection) {
-  OptionsHarness d(shippedLanguages());
+  DialogHarness<TfrmOptions> d(shippedLanguages());
+  d.show();
   const QPoint selectedRow = d->lstLang->visualItemRect(d->lstLang->item(1)).center();
   const struct {
     const char* what;
@@ -212,7 +216,7 @@ TEST(OptionsWindow, ThePlayerCannotEmptyTheSelection) {
     QTest::mouseClick(d->lstLang->viewport(), Qt::LeftButton, c.mods, c.at);
     EXPECT_EQ(d->lstLang->selectedItems().size(), 1) << c.what;
     EXPECT_EQ(d->lstLang->currentRow(), 1) << c.what;
-    EXPECT_EQ(d.main->LngNum, 2) << c.what << ": no language 0";
+    EXPECT_EQ(d.data.LngNum, 2) << c.what << ": no language 0";
     EXPECT_EQ(d->frame().title(), QStringLiteral("Options")) << c.what;
   }
 }
