@@ -10,9 +10,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "app/rules.h"
-#include "app/window_texts.h"
-#include "dialogs/framed_dialog.h"
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
@@ -21,6 +18,7 @@
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
+#include "game/rules.h"
 #include "lang/language.h"
 
 TfrmMain* frmMain = nullptr;
@@ -32,8 +30,6 @@ namespace {
 
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
-
-constexpr TColor legendBlue = colorRGB(0, 0, 232);
 
 }  // namespace
 
@@ -63,7 +59,7 @@ TfrmMain::TfrmMain(MainSettings settings)
                             QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
       ParentPanel(makePanel(frame_->Panel, "ParentPanel", QRect(8, 71, 244, 244), BevelPanel::Bevel::Lowered)),
       Label3(makeLabel(frame_->Panel, "Label3", QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
-                       pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
+                       pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
       StatusBar1(new QStatusBar(frame_->Panel)),
@@ -141,7 +137,7 @@ TfrmMain::~TfrmMain() {
 
 // --- Texts -------------------------------------------------------------------
 
-void TfrmMain::ApplyLanguage(int number) {
+TextTargets TfrmMain::textTargets() {
   TextTargets targets = frameTargets(*frame_);
   targets["caption"] = [this](const QString& title) {
     frame_->setTitle(title);
@@ -157,7 +153,15 @@ void TfrmMain::ApplyLanguage(int number) {
     Label3->setText(legend);
     lblXod->setAccessibleName(legend);
   };
-  if (applyWindowTexts(lang::MainKeys, number, targets)) hints_->refresh();
+  return targets;
+}
+
+void TfrmMain::ApplyLanguage(int number) {
+  if (applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) hints_->refresh();
+}
+
+DialogServices TfrmMain::dialogServices() {
+  return {languageFile_, [this](int number) { ApplyLanguage(number); }, [this] { RecolorTiles(); }};
 }
 
 // --- Tiles -------------------------------------------------------------------
@@ -260,7 +264,7 @@ void TfrmMain::CheckSolved() {
   QAccessibleEvent solved(ParentPanel, QAccessible::Alert);
   announce(solved);
   if (MoveCount < RecordNum[9]) {
-    TfrmInput frmInput(this);
+    TfrmInput frmInput(this, *this, dialogServices());
     frmInput.lblXod->setText(QString::number(MoveCount));
     frmInput.exec();
     // The session may have ended while the name was asked for: the program
@@ -284,7 +288,7 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
 
-void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this); }
-void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this); }
+void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this, *this, dialogServices()); }
+void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this, *this, dialogServices()); }
 
-void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this); }
+void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this, *this, dialogServices()); }

@@ -15,12 +15,18 @@
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
+#include "frame/window_texts.h"
+#include "game/gamedata.h"
 
+struct DialogServices;
 class HintTracker;
 class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
+
+// The decimal separator of the system's locale.
+char32_t systemDecimalSeparator();
 
 // The places the main window reaches outside itself. The program uses the
 // defaults; tests hand in their own.
@@ -28,26 +34,27 @@ struct MainSettings {
   std::filesystem::path registryFile;  // empty: the user's own key (a .reg file off Windows)
   std::filesystem::path languageFile;  // empty: languages.ini found beside the program
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  // The decimal separator of stored move counts: the user's locale's.
+  char32_t decimalSeparator = systemDecimalSeparator();
 };
 
-class TfrmMain : public QWidget {
+// The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,
+// TrueColor, FalseColor).
+class TfrmMain : public QWidget, public GameData {
   Q_OBJECT
 
  public:
   explicit TfrmMain(MainSettings settings = {});
   ~TfrmMain() override;
 
-  // The game data, in its stored order.
-  std::int32_t LngNum = 1;
-  std::array<QString, 10> RecordUser;
-  std::array<std::int32_t, 10> RecordNum{};
-  TColor TrueColor = clRed;
-  TColor FalseColor = clWindowText;
-
   // Puts language `number` of the language file into this window's texts.
   void ApplyLanguage(int number);
   // The language file every window reads.
   const std::filesystem::path& languageFile() const { return languageFile_; }
+  // The setter of every target of MainKeys.
+  TextTargets textTargets();
+  // What the dialogs this window opens are handed besides the game data.
+  DialogServices dialogServices();
 
   void Panel1Click(BevelPanel* sender);
   void RecolorTiles();
@@ -101,11 +108,6 @@ class TfrmMain : public QWidget {
   std::mt19937 random_;
   bool closed_ = false;  // the program is ending: the data is saved, or given up
 };
-
-// The empty entry of the records table: what a first run loads and a reset
-// puts in every place.
-inline const QString EmptyRecordName = QStringLiteral("Пусто");
-inline constexpr std::int32_t EmptyRecordCount = 9999;
 
 // The main window, for every other window; it lives for the whole run.
 extern TfrmMain* frmMain;

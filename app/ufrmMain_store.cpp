@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <string>
 
-#include "app/rules.h"
 #include "app/ufrmMain.h"
+#include "game/blank.h"
+#include "game/rules.h"
 #include "store/registry.h"
 
 namespace {
@@ -19,30 +20,22 @@ store::RegistryKey openKey(const std::filesystem::path& file) {
   return store::RegistryKey(registryKeyPath, file.empty() ? store::defaultRegFile() : file);
 }
 
-// Trimmed of blanks and control characters, as a stored name or count is judged.
-bool isBlank(const std::string& text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  return true;
-}
+}  // namespace
 
-char32_t localeDecimalSeparator() {
+char32_t systemDecimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
   return point.isEmpty() ? U'.' : point.toUcs4().value(0, U'.');
 }
 
-}  // namespace
-
 void TfrmMain::Load() {
   store::RegistryKey key = openKey(settings_.registryFile);
-  const char32_t separator = localeDecimalSeparator();
   for (int n = 1; n <= 10; ++n) {
     const auto i = std::size_t(n - 1);
     // These two reads are not guarded: a value of another type ends start-up.
     const std::string name = key.readString("User" + std::to_string(n));
     const std::string count = key.readString("Num" + std::to_string(n));
     RecordUser[i] = isBlank(name) ? EmptyRecordName : QString::fromStdString(name);
-    RecordNum[i] = isBlank(count) ? EmptyRecordCount : store::moveCountFromText(count, separator);
+    RecordNum[i] = isBlank(count) ? EmptyRecordCount : store::moveCountFromText(count, settings_.decimalSeparator);
   }
   const auto readColor = [&key](const char* name, TColor fallback) {
     try {

@@ -2,10 +2,26 @@
 #include "dialogs/framed_dialog.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 
-FramedDialog::FramedDialog(QWidget* owner, QSize clientSize, const QString& title, int closeLeft)
-    : QDialog(owner), frame_(new FormFrame(this, clientSize, title, closeLeft)) {
+FramedDialog::FramedDialog(QWidget* owner, GameData& data, DialogServices services, QSize clientSize,
+                           const QString& title, int closeLeft)
+    : QDialog(owner),
+      frame_(new FormFrame(this, clientSize, title, closeLeft)),
+      data_(data),
+      services_(std::move(services)) {
   setWindowTitle(title);
+  connect(frame_->btnClose, &QAbstractButton::clicked, this, &QWidget::close);
+}
+
+bool FramedDialog::ApplyLanguage(int number) {
+  return applyWindowTexts(services_.languageFile, keyTable(), number, textTargets());
+}
+
+void FramedDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A spontaneous show is the desktop's (a restore), not the program's.
+  if (!event->spontaneous()) FormShow();
 }
 
 void FramedDialog::keyPressEvent(QKeyEvent* event) {

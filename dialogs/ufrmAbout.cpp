@@ -6,17 +6,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QUrl>
 #include <algorithm>
 
-#include "app/ufrmMain.h"
-#include "app/window_texts.h"
 #include "dialogs/ufrmLicense.h"
 #include "frame/bevelpanel.h"
 #include "frame/flatbutton.h"
 #include "frame/fonts.h"
-#include "lang/language.h"
 
 const QString ContactAddress = QStringLiteral(KVADRON_CONTACT_ADDRESS);
 
@@ -41,8 +37,8 @@ QFont linkFont() {
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* owner)
-    : FramedDialog(owner, QSize(236, 276), QStringLiteral("О программе"), 210),
+TfrmAbout::TfrmAbout(QWidget* owner, GameData& data, DialogServices services)
+    : FramedDialog(owner, data, std::move(services), QSize(236, 276), QStringLiteral("О программе"), 210),
       Label5(makeNamedLabel(frame().Panel, "Label5", logo, QRect(19, 28, 104, 31), pixelFont(logoFamily, 27, true),
                             colorRGB(180, 180, 180))),
       Label3(makeNamedLabel(frame().Panel, "Label3", logo, QRect(16, 30, 104, 31), pixelFont(logoFamily, 27, true),
@@ -68,13 +64,7 @@ TfrmAbout::TfrmAbout(QWidget* owner)
   HuperLink->setCursor(Qt::PointingHandCursor);
   HuperLink->installEventFilter(this);
 
-  connect(frame().btnClose, &QAbstractButton::clicked, this, &TfrmAbout::btnCloseClick);
   connect(btnLicense, &QAbstractButton::clicked, this, &TfrmAbout::btnLicenseClick);
-}
-
-void TfrmAbout::showEvent(QShowEvent* event) {
-  FramedDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
@@ -88,14 +78,14 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
   return FramedDialog::eventFilter(watched, event);
 }
 
-void TfrmAbout::FormShow() { ApplyLanguage(frmMain->LngNum); }
+void TfrmAbout::FormShow() { ApplyLanguage(data().LngNum); }
 
-void TfrmAbout::ApplyLanguage(int number) {
+TextTargets TfrmAbout::textTargets() {
   TextTargets targets = frameTargets(frame());
   // The value becomes the memo's only line, shown from its start.
   targets["memoAbout"] = [this](const QString& text) { memoAbout->setPlainText(text); };
   addButtonTargets(targets, btnLicense);
-  applyWindowTexts(lang::AboutKeys, number, targets);
+  return targets;
 }
 
 void TfrmAbout::HuperLinkClick() {
@@ -103,6 +93,5 @@ void TfrmAbout::HuperLinkClick() {
   QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + ContactAddress));
 }
 
-void TfrmAbout::btnLicenseClick() { showModal<TfrmLicense>(frmMain); }
-
-void TfrmAbout::btnCloseClick() { close(); }
+// The licence window stands over the main window, as this one does.
+void TfrmAbout::btnLicenseClick() { showModal<TfrmLicense>(parentWidget(), data(), services()); }

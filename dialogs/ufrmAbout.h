@@ -20,7 +20,10 @@ class TfrmAbout : public FramedDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmAbout(QWidget* owner);
+  TfrmAbout(QWidget* owner, GameData& data, DialogServices services);
+
+  std::span<const lang::KeyBinding> keyTable() const override { return lang::AboutKeys; }
+  TextTargets textTargets() override;
 
   QLabel* const Label5;  // the logo's grey copy, drawn below
   QLabel* const Label3;  // the blue logo
@@ -33,13 +36,10 @@ class TfrmAbout : public FramedDialog {
   QLabel* const HuperLink;
 
  protected:
-  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormShow();
-  void ApplyLanguage(int number);
+  void FormShow() override;
   void HuperLinkClick();
   void btnLicenseClick();
-  void btnCloseClick();
 };

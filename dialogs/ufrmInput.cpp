@@ -4,20 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QShowEvent>
 
-#include "app/ufrmMain.h"
-#include "app/window_texts.h"
-#include "dialogs/records_texts.h"
 #include "frame/fonts.h"
-#include "lang/language.h"
+#include "game/blank.h"
 
 QString ErrText;
 QString ErrCaption;
 
 namespace {
-
-constexpr TColor legendBlue = colorRGB(0, 0, 232);
 
 QLineEdit* makeNameEdit(QWidget* parent) {
   auto* edit = new QLineEdit(QStringLiteral("Игрок"), parent);
@@ -29,15 +23,15 @@ QLineEdit* makeNameEdit(QWidget* parent) {
 
 }  // namespace
 
-TfrmInput::TfrmInput(QWidget* owner)
-    : FramedDialog(owner, QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
+TfrmInput::TfrmInput(QWidget* owner, GameData& data, DialogServices services)
+    : FramedDialog(owner, data, std::move(services), QSize(408, 120), QStringLiteral("Поздравляю!"), 382),
       btnClose(frame().btnClose),
       Label4(makeLabel(frame().Panel, "Label4", QStringLiteral("Ваш результат занесен в таблицу рекордов"),
-                       QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), legendBlue)),
+                       QRect(16, 35, 233, 13), pixelFont(uiFamily, 11), clCaptionBlue)),
       UserNameText(makeNameEdit(frame().Panel)),
       Panel2(makePanel(frame().Panel, "Panel2", QRect(266, 35, 129, 41), BevelPanel::Bevel::Lowered)),
       Label3(makeLabel(Panel2, "Label3", QStringLiteral("Количество ходов"), QRect(8, 4, 113, 13),
-                       pixelFont(uiFamily, 11, true), legendBlue, Qt::AlignHCenter | Qt::AlignTop)),
+                       pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makeLabel(Panel2, "lblXod", QStringLiteral("0"), QRect(8, 21, 113, 13), pixelFont(uiFamily, 11, true),
                        clWindowText, Qt::AlignHCenter | Qt::AlignTop)),
       cmdClose(makeButton(frame().Panel, "cmdClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
@@ -48,12 +42,7 @@ TfrmInput::TfrmInput(QWidget* owner)
   connect(cmdClose, &QAbstractButton::clicked, this, &TfrmInput::cmdCloseClick);
 }
 
-void TfrmInput::showEvent(QShowEvent* event) {
-  FramedDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
-void TfrmInput::FormShow() {
+TextTargets TfrmInput::textTargets() {
   TextTargets targets = frameTargets(frame());
   addButtonTargets(targets, cmdClose);
   targets["Label3"] = setsText(Label3);
@@ -61,7 +50,11 @@ void TfrmInput::FormShow() {
   targets["UserNameText"] = [this](const QString& text) { UserNameText->setText(text); };
   targets["ErrText"] = [](const QString& text) { ErrText = text; };
   targets["ErrCaption"] = [](const QString& text) { ErrCaption = text; };
-  applyWindowTexts(lang::InputKeys, frmMain->LngNum, targets);
+  return targets;
+}
+
+void TfrmInput::FormShow() {
+  ApplyLanguage(data().LngNum);
   // Typing replaces the offered name rather than adding to it.
   UserNameText->selectAll();
 }
@@ -80,7 +73,7 @@ void TfrmInput::done(int result) {
 void TfrmInput::FormClose() { PlayerName = UserNameText->text(); }
 
 bool TfrmInput::refuseBlankName() {
-  if (!isBlankName(UserNameText->text())) return false;
+  if (!isBlank(UserNameText->text())) return false;
   QMessageBox box(QMessageBox::Critical, ErrCaption, ErrText, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("ErrBox"));
   box.setTextFormat(Qt::PlainText);

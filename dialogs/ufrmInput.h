@@ -20,7 +20,10 @@ class TfrmInput : public FramedDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmInput(QWidget* owner);
+  TfrmInput(QWidget* owner, GameData& data, DialogServices services);
+
+  std::span<const lang::KeyBinding> keyTable() const override { return lang::InputKeys; }
+  TextTargets textTargets() override;
 
   // The name as typed, blanks kept; filled when the window closes.
   QString PlayerName;
@@ -37,11 +40,8 @@ class TfrmInput : public FramedDialog {
   // window (its button, a close request from the window manager) ends here.
   void done(int result) override;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
-  void FormShow();
+  void FormShow() override;
   void cmdCloseClick();
   void FormClose();
   // Shows the empty-name error and returns true when the name is blank.

@@ -2,20 +2,15 @@
 #include "dialogs/ufrmOptions.h"
 
 #include <QListWidget>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
-#include "app/ufrmMain.h"
-#include "app/window_texts.h"
 #include "frame/bevelpanel.h"
 #include "frame/flatbutton.h"
 #include "frame/fonts.h"
-#include "lang/language.h"
 
 namespace {
 
-constexpr TColor legendBlue = colorRGB(0, 0, 232);
 constexpr int languageRowHeight = 13;
 
 // Rows of one fixed height, whatever the font asks for.
@@ -50,7 +45,7 @@ BevelPanel* makeSwatch(QWidget* parent, const char* name, QRect geometry, TColor
 }
 
 QLabel* makeLegend(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-  return makeLabel(parent, name, text, geometry, pixelFont(uiFamily, 11, true), legendBlue,
+  return makeLabel(parent, name, text, geometry, pixelFont(uiFamily, 11, true), clCaptionBlue,
                    Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -60,8 +55,8 @@ FlatButton* makeColorButton(QWidget* parent, const char* name, const QString& ca
 
 }  // namespace
 
-TfrmOptions::TfrmOptions(QWidget* owner)
-    : FramedDialog(owner, QSize(236, 276), QStringLiteral("Настройки"), 210),
+TfrmOptions::TfrmOptions(QWidget* owner, GameData& data, DialogServices services)
+    : FramedDialog(owner, data, std::move(services), QSize(236, 276), QStringLiteral("Настройки"), 210),
       Panel2(makePanel(frame().Panel, "Panel2", QRect(16, 40, 205, 121), BevelPanel::Bevel::Raised,
                        BevelPanel::Bevel::Lowered, 2)),
       Label3(makeLegend(Panel2, "Label3", QStringLiteral("Языки"), QRect(11, 8, 183, 13))),
@@ -81,7 +76,6 @@ TfrmOptions::TfrmOptions(QWidget* owner)
   lstLang->setUniformItemSizes(true);
   lstLang->setItemDelegate(new FixedRowHeight(lstLang));
 
-  connect(frame().btnClose, &QAbstractButton::clicked, this, &TfrmOptions::btnCloseClick);
   // Every change of the selection the player makes, by mouse or arrow keys,
   // applies that language at once.
   connect(lstLang, &QListWidget::itemSelectionChanged, this, &TfrmOptions::lstLangClick);
@@ -89,47 +83,46 @@ TfrmOptions::TfrmOptions(QWidget* owner)
   connect(cmdNewColor1, &QAbstractButton::clicked, this, &TfrmOptions::cmdNewColor1Click);
 }
 
-void TfrmOptions::showEvent(QShowEvent* event) {
-  FramedDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
 void TfrmOptions::FormShow() {
-  Panel4->setColor(frmMain->TrueColor);
-  Panel5->setColor(frmMain->FalseColor);
+  Panel4->setColor(data().TrueColor);
+  Panel5->setColor(data().FalseColor);
   {
     // Filling the list is not a choice of the player's.
     const QSignalBlocker quiet(lstLang);
     lstLang->clear();
-    for (const lang::LanguageRow& row : lang::languageList(frmMain->languageFile()))
+    for (const lang::LanguageRow& row : lang::languageList(services().languageFile))
       lstLang->addItem(QString::fromStdString(row.name));
     // No current row either: otherwise the list would put it on the first
     // row when it takes the focus, and the first arrow key would skip that
     // language.
     lstLang->setCurrentIndex(QModelIndex());
   }
-  ApplyLanguage(frmMain->LngNum);
+  ApplyLanguage(data().LngNum);
 }
 
-void TfrmOptions::ApplyLanguage(int number) {
+TextTargets TfrmOptions::textTargets() {
   TextTargets targets = frameTargets(frame());
   targets["Label3"] = setsText(Label3);
   targets["Label4"] = setsText(Label4);
   addButtonTargets(targets, cmdNewColor);
   addButtonTargets(targets, cmdNewColor1);
-  if (applyWindowTexts(lang::OptionsKeys, number, targets)) frmMain->ApplyLanguage(number);
+  return targets;
+}
+
+void TfrmOptions::ApplyLanguage(int number) {
+  if (FramedDialog::ApplyLanguage(number)) services().languageChanged(number);
 }
 
 void TfrmOptions::lstLangClick() {
   const QModelIndexList selected = lstLang->selectionModel()->selectedIndexes();
   const int n = (selected.isEmpty() ? -1 : selected.first().row()) + 1;
   ApplyLanguage(n);
-  frmMain->LngNum = n;
+  data().LngNum = n;
 }
 
-void TfrmOptions::cmdNewColorClick() { chooseTileColor(Panel4, frmMain->TrueColor); }
+void TfrmOptions::cmdNewColorClick() { chooseTileColor(Panel4, data().TrueColor); }
 
-void TfrmOptions::cmdNewColor1Click() { chooseTileColor(Panel5, frmMain->FalseColor); }
+void TfrmOptions::cmdNewColor1Click() { chooseTileColor(Panel5, data().FalseColor); }
 
 void TfrmOptions::chooseTileColor(BevelPanel* swatch, TColor& tileColor) {
   // The dialog knows no system colours: it is offered what the swatch shows
@@ -138,7 +131,5 @@ void TfrmOptions::chooseTileColor(BevelPanel* swatch, TColor& tileColor) {
   if (!chosen.isValid()) return;
   swatch->setColor(fromQColor(chosen));
   tileColor = swatch->color();
-  frmMain->RecolorTiles();
+  services().colorsChanged();
 }
-
-void TfrmOptions::btnCloseClick() { close(); }

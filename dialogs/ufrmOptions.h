@@ -15,8 +15,11 @@ class TfrmOptions : public FramedDialog {
   Q_OBJECT
 
  public:
-  // `owner` is the main window, whose data the window changes.
-  explicit TfrmOptions(QWidget* owner);
+  // The window changes `data`'s language and colours, and tells `services` of each change.
+  TfrmOptions(QWidget* owner, GameData& data, DialogServices services);
+
+  std::span<const lang::KeyBinding> keyTable() const override { return lang::OptionsKeys; }
+  TextTargets textTargets() override;
 
   // The colour-choice dialog both colour buttons open; tests answer it.
   ColorChooser ColorDialog = chooseSystemColor;
@@ -31,16 +34,12 @@ class TfrmOptions : public FramedDialog {
   BevelPanel* const Panel4;  // TrueColor: tiles on their home cells
   FlatButton* const cmdNewColor;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
-  void FormShow();
-  // Applies the language to this window and, when the file has it, to the main window.
+  void FormShow() override;
+  // Applies the language to this window and, when the file has it, says the language changed.
   void ApplyLanguage(int number);
   void lstLangClick();
   void cmdNewColorClick();
   void cmdNewColor1Click();
   void chooseTileColor(BevelPanel* swatch, TColor& tileColor);
-  void btnCloseClick();
 };

@@ -2,13 +2,9 @@
 #include "dialogs/ufrmRecords.h"
 
 #include <QListWidget>
-#include <QShowEvent>
 
-#include "app/ufrmMain.h"
-#include "app/window_texts.h"
-#include "dialogs/records_texts.h"
 #include "frame/fonts.h"
-#include "lang/language.h"
+#include "game/records.h"
 
 namespace {
 
@@ -27,8 +23,8 @@ QListWidget* makeList(QWidget* parent) {
 
 }  // namespace
 
-TfrmRecords::TfrmRecords(QWidget* owner)
-    : FramedDialog(owner, QSize(236, 276), QStringLiteral("Рекорды"), 210),
+TfrmRecords::TfrmRecords(QWidget* owner, GameData& data, DialogServices services)
+    : FramedDialog(owner, data, std::move(services), QSize(236, 276), QStringLiteral("Рекорды"), 210),
       btnClose(frame().btnClose),
       lstRecords(makeList(frame().Panel)),
       Panel2(makePanel(frame().Panel, "Panel2", QRect(13, 232, 209, 33), BevelPanel::Bevel::Lowered)),
@@ -39,27 +35,25 @@ TfrmRecords::TfrmRecords(QWidget* owner)
   setObjectName(QStringLiteral("frmRecords"));
   lstRecords->setFocus();
   connect(btnReset, &QAbstractButton::clicked, this, &TfrmRecords::btnResetClick);
-  connect(btnClose, &QAbstractButton::clicked, this, &TfrmRecords::btnCloseClick);
   connect(SpBtClose, &QAbstractButton::clicked, this, &TfrmRecords::btnCloseClick);
 }
 
-void TfrmRecords::showEvent(QShowEvent* event) {
-  FramedDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+TextTargets TfrmRecords::textTargets() {
+  TextTargets targets = frameTargets(frame());
+  addButtonTargets(targets, SpBtClose);
+  addButtonTargets(targets, btnReset);
+  return targets;
 }
 
 void TfrmRecords::FormShow() {
   listRecords();
-  TextTargets targets = frameTargets(frame());
-  addButtonTargets(targets, SpBtClose);
-  addButtonTargets(targets, btnReset);
-  applyWindowTexts(lang::RecordsKeys, frmMain->LngNum, targets);
+  ApplyLanguage(data().LngNum);
 }
 
 void TfrmRecords::btnResetClick() {
   // No confirmation; the table reaches the store when the main window closes.
-  frmMain->RecordUser.fill(EmptyRecordName);
-  frmMain->RecordNum.fill(EmptyRecordCount);
+  data().RecordUser.fill(EmptyRecordName);
+  data().RecordNum.fill(EmptyRecordCount);
   listRecords();
 }
 
@@ -68,7 +62,7 @@ void TfrmRecords::btnCloseClick() { close(); }
 void TfrmRecords::listRecords() {
   lstRecords->clear();
   // QListWidget rows are plain text: a name is never read as markup.
-  for (const QString& line : recordLines(frmMain->RecordUser, frmMain->RecordNum)) {
+  for (const QString& line : recordLines(data().RecordUser, data().RecordNum)) {
     auto* item = new QListWidgetItem(line, lstRecords);
     item->setSizeHint(QSize(lstRecords->width(), lineHeight));
   }

@@ -12,7 +12,10 @@ class TfrmRecords : public FramedDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmRecords(QWidget* owner);
+  TfrmRecords(QWidget* owner, GameData& data, DialogServices services);
+
+  std::span<const lang::KeyBinding> keyTable() const override { return lang::RecordsKeys; }
+  TextTargets textTargets() override;
 
   FlatButton* const btnClose;
   QListWidget* const lstRecords;
@@ -20,13 +23,10 @@ class TfrmRecords : public FramedDialog {
   FlatButton* const btnReset;
   FlatButton* const SpBtClose;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
-  void FormShow();
+  void FormShow() override;
   void btnResetClick();
   void btnCloseClick();
-  // Lists the main window's table and selects the first line.
+  // Lists the records table and selects the first line.
   void listRecords();
 };

@@ -1,23 +1,15 @@
-// Colour values as the game stores them (0x00BBGGRR or a system colour
-// 0x800000nn), and their one conversion to and from what Qt paints.
+// The game's colour values (game/color.h) and their one conversion to and
+// from what Qt paints.
 #pragma once
 
 #include <QColor>
 #include <QPalette>
 #include <cstdint>
 
-using TColor = std::int32_t;
+#include "game/color.h"
 
-constexpr TColor colorRGB(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
-
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clWindowText = TColor(0x80000008u);
-inline constexpr TColor clBtnFace = TColor(0x8000000Fu);
-inline constexpr TColor clBtnHighlight = TColor(0x80000014u);
-inline constexpr TColor clBtnShadow = TColor(0x80000010u);
+// The blue of the program's titles, button captions and legends.
+inline constexpr TColor clCaptionBlue = colorRGB(0, 0, 232);
 
 // True for the system colours 0x800000nn, which follow the desktop's palette.
 bool isSystemColor(TColor color);

@@ -11,8 +11,8 @@ FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
   setCursor(Qt::PointingHandCursor);
   setFont(pixelFont(uiFamily, 11, true));
   QPalette pal = palette();
-  pal.setColor(QPalette::Active, QPalette::ButtonText, toQColor(colorRGB(0, 0, 232)));
-  pal.setColor(QPalette::Inactive, QPalette::ButtonText, toQColor(colorRGB(0, 0, 232)));
+  pal.setColor(QPalette::Active, QPalette::ButtonText, toQColor(clCaptionBlue));
+  pal.setColor(QPalette::Inactive, QPalette::ButtonText, toQColor(clCaptionBlue));
   setPalette(pal);
 }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
 
@@ -70,7 +71,7 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
 
   const QFont titleFont = pixelFont(uiFamily, 13, true);
   for (auto [label, name, pos, color] : {std::tuple{Label1, "Label1", QPoint(18, 6), colorRGB(223, 223, 223)},
-                                         std::tuple{Label2, "Label2", QPoint(16, 7), colorRGB(0, 0, 232)}}) {
+                                         std::tuple{Label2, "Label2", QPoint(16, 7), clCaptionBlue}}) {
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(titleFont);
@@ -162,4 +163,23 @@ BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPa
   panel->setGeometry(geometry);
   panel->setBevels(outer, inner, 1, borderWidth);
   return panel;
+}
+
+QPlainTextEdit* makeInfoMemo(QWidget* parent, const char* name, QRect geometry) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(QLatin1String(name));
+  memo->setGeometry(geometry);
+  memo->setReadOnly(true);
+  memo->setFrameShape(QFrame::NoFrame);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setFont(pixelFont(uiFamily, 11));
+  QPalette pal = memo->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Base, toQColor(clWhite));
+    pal.setColor(group, QPalette::Text, toQColor(clBlack));
+  }
+  memo->setPalette(pal);
+  return memo;
 }

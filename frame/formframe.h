@@ -13,6 +13,7 @@
 #include "frame/rectshape.h"
 
 class QKeyEvent;
+class QPlainTextEdit;
 
 class FormFrame : public QObject {
   Q_OBJECT
@@ -70,3 +71,7 @@ FlatButton* makeButton(QWidget* parent, const char* name, const QString& caption
 // A bevelled panel (bevels one pixel wide).
 BevelPanel* makePanel(QWidget* parent, const char* name, QRect geometry, BevelPanel::Bevel outer,
                       BevelPanel::Bevel inner = BevelPanel::Bevel::None, int borderWidth = 0);
+
+// A memo of the information windows: read-only, white, black 11-pixel text,
+// word wrap, a vertical scroll bar, no frame.
+QPlainTextEdit* makeInfoMemo(QWidget* parent, const char* name, QRect geometry);

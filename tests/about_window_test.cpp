@@ -19,28 +19,12 @@
 #include "dialogs/ufrmLicense.h"
 #include "frame/hints.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
 // Its "Alpha" section (language 1) has none of the About window's keys.
 std::filesystem::path oddLanguages() { return std::filesystem::path(KVADRON_TEST_DATA) / "options" / "languages.ini"; }
-
-// A window of type Dialog over a main window on `languageFile` with
-// language `lngNum`, shown as its button shows it.
-template <class Dialog>
-struct DialogHarness {
-  explicit DialogHarness(std::filesystem::path languageFile = {}, int lngNum = 1)
-      : main(1700000000, std::move(languageFile)) {
-    main->LngNum = lngNum;
-    dialog = std::make_unique<Dialog>(main.window.get());
-    dialog->show();
-  }
-  Dialog* operator->() const { return dialog.get(); }
-
-  MainWindowHarness main;
-  std::unique_ptr<Dialog> dialog;
-};
 
 // Receives the URLs the program asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -58,8 +42,8 @@ class UrlCatcher : public QObject {
 // --- About window ------------------------------------------------------------
 
 TEST(AboutWindow, AsBuilt) {
-  MainWindowHarness main;
-  TfrmAbout d(main.window.get());
+  DialogHarness<TfrmAbout> harness;
+  TfrmAbout& d = *harness.get();
   const Placed rows[] = {
       {"btnLicense", "Panel", {146, 33, 73, 25}}, {"Panel2", "Panel", {16, 64, 204, 151}},
       {"memoAbout", "Panel2", {7, 9, 189, 134}},  {"Bevel1", "Panel", {16, 220, 204, 2}},
@@ -143,6 +127,7 @@ TEST(AboutWindow, OnlyTheLanguageFillsTheMemo) {
   };
   for (const auto& c : cases) {
     DialogHarness<TfrmAbout> d(c.file, c.lngNum);
+    d.show();
     const QString memo = d->memoAbout->toPlainText();
     EXPECT_TRUE(memo.startsWith(QString::fromUtf16(c.memoStart))) << c.what << ": " << memo.toStdString();
     EXPECT_EQ(memo.isEmpty(), QString::fromUtf16(c.memoStart).isEmpty()) << c.what;
@@ -158,11 +143,12 @@ TEST(AboutWindow, TheLinkAsksTheDesktopToMailTheContactAddress) {
   UrlCatcher desktop;
   QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "open");
   DialogHarness<TfrmAbout> d;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.dialog.get()));
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
   // Clicks as the platform delivers them: to the window, at the link.
-  const QPoint link = d->HuperLink->mapTo(d.dialog.get(), d->HuperLink->rect().center());
+  const QPoint link = d->HuperLink->mapTo(d.get(), d->HuperLink->rect().center());
   QTest::mouseClick(d->windowHandle(), Qt::RightButton, {}, link);
-  QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Label6->mapTo(d.dialog.get(), QPoint(2, 2)));
+  QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Label6->mapTo(d.get(), QPoint(2, 2)));
   EXPECT_TRUE(desktop.urls.isEmpty()) << "only a left click on the link follows it";
   QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, link);
   ASSERT_EQ(desktop.urls.size(), 1);
@@ -193,6 +179,7 @@ TEST(LicenseWindow, ShowsTheProjectsLicenceWhateverTheLanguage) {
   };
   for (const auto& c : cases) {
     DialogHarness<TfrmLicense> d(c.file, c.lngNum);
+    d.show();
     EXPECT_EQ(d->size(), QSize(371, 285)) << c.what;
     EXPECT_EQ(d->frame().btnClose->x(), 346) << c.what;
     EXPECT_EQ(d->frame().title(), QString::fromUtf16(c.title)) << c.what;
@@ -204,7 +191,7 @@ TEST(LicenseWindow, ShowsTheProjectsLicenceWhateverTheLanguage) {
     EXPECT_TRUE(shown.simplified().contains(english)) << c.what << ": the English text in full";
     EXPECT_TRUE(d->memoLicense->isReadOnly());
     // Between the title strip and the frame's edges.
-    const QRect memo(d->memoLicense->mapTo(d.dialog.get(), QPoint(0, 0)), d->memoLicense->size());
+    const QRect memo(d->memoLicense->mapTo(d.get(), QPoint(0, 0)), d->memoLicense->size());
     EXPECT_TRUE(QRect(2, 26, 367, 257).contains(memo)) << c.what;
   }
 }
@@ -236,26 +223,6 @@ TEST(AboutWindow, TheHelpButtonOpensItAndItsLicenceButtonTheAgreement) {
   EXPECT_TRUE(licenseModal);
   EXPECT_TRUE(licenseDestroyed) << "destroyed after its run";
   EXPECT_TRUE(main->findChildren<TfrmAbout*>().isEmpty()) << "destroyed after its run";
-}
-
-TEST(AboutWindow, CaptionsFitInEveryShippedLanguage) {
-  for (int lngNum = 1; lngNum <= 5; ++lngNum) {
-    const std::string where = "language " + std::to_string(lngNum);
-    DialogHarness<TfrmAbout> about(shippedLanguages(), lngNum);
-    EXPECT_LT(about->frame().Label1->geometry().right(), about->frame().btnClose->x()) << where;
-    EXPECT_LE(about->btnLicense->sizeHint().width(), about->btnLicense->width()) << where;
-    for (const QLabel* l : {about->Label5, about->Label3, about->Label4, about->Label6, about->HuperLink}) {
-      const std::string name = where + ": " + l->objectName().toStdString();
-      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << name;
-      EXPECT_LE(l->fontMetrics().height(), l->height()) << name;
-      EXPECT_LE(l->geometry().right(), about->width() - 3) << name << ": inside the frame";
-    }
-    EXPECT_LT(about->Label6->geometry().right(), about->HuperLink->x()) << where;
-    EXPECT_LT(about->Label5->geometry().right(), about->btnLicense->x()) << where << ": the logo";
-
-    DialogHarness<TfrmLicense> license(shippedLanguages(), lngNum);
-    EXPECT_LT(license->frame().Label1->geometry().right(), license->frame().btnClose->x()) << where;
-  }
 }
 
 #include "about_window_test.moc"

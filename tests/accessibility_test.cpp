@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/announce.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/rules.h"
+#include "game/rules.h"
 
 using rules::Cell;
 

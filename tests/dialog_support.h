@@ -1,20 +1,64 @@
-// Helpers of the dialog tests: answering modal windows from inside their
-// modal run, as a player would, and checking that no caption is clipped.
+// Helpers of the dialog tests: a dialog handed its game data and services,
+// answering modal windows from inside their modal run, as a player would,
+// and checking that no caption is clipped.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <vector>
 
+#include "dialogs/framed_dialog.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
 #include "tests/window_support.h"
+
+// A dialog of type Dialog as the program makes it. By default it is handed
+// game data of its own (an empty records table, language `lngNum` of
+// `languageFile`) and services that note what it tells, over an owner that
+// stands for the main window; or it is made over a real main window, as that
+// window's buttons make it.
+template <class Dialog>
+struct DialogHarness {
+  explicit DialogHarness(std::filesystem::path languageFile = {}, int lngNum = 1) : data(ownData) {
+    ownData.LngNum = lngNum;
+    ownData.RecordUser.fill(EmptyRecordName);
+    ownData.RecordNum.fill(EmptyRecordCount);
+    DialogServices services{std::move(languageFile), [this](int number) { languagesChanged.push_back(number); },
+                            [this] { ++colorsChanged; }};
+    dialog = std::make_unique<Dialog>(&owner, data, std::move(services));
+  }
+  template <class MainWindow>
+  explicit DialogHarness(MainWindow& main) : data(main) {
+    dialog = std::make_unique<Dialog>(&main, main, main.dialogServices());
+  }
+  DialogHarness(const DialogHarness&) = delete;
+  DialogHarness& operator=(const DialogHarness&) = delete;
+
+  // Shows the dialog as the program does.
+  DialogHarness& show() {
+    dialog->show();
+    return *this;
+  }
+  Dialog* operator->() const { return dialog.get(); }
+  Dialog* get() const { return dialog.get(); }
+
+  QWidget owner;
+  GameData ownData;
+  GameData& data;                     // the data the dialog was handed
+  std::vector<int> languagesChanged;  // each "language changed" it told
+  int colorsChanged = 0;              // each "colours changed" it told
+  std::unique_ptr<Dialog> dialog;
+};
 
 // Acts once on the window that is modal when the next event loop runs: the
 // modal run that the test's next action starts, or none when no modal run
@@ -63,17 +107,25 @@ void whenModal(std::function<void(T*)> act, int triesLeft = 200) {
 
 // Every caption of a shown window fits its control with the window's real
 // fonts: the title ends before the close button, a fixed label holds its
-// text, a button's caption stays inside the button's frame.
+// text in its width and height and stays inside the frame, a button's
+// caption stays inside the button's frame, a list row inside its list.
 inline void expectCaptionsFit(QWidget* window, const std::string& context) {
   FormFrame* frame = FormFrame::of(window);
   ASSERT_NE(frame, nullptr);
   for (const QLabel* title : {frame->Label1, frame->Label2})
-    EXPECT_LE(title->geometry().right(), frame->btnClose->x()) << context << ": title " << title->text().toStdString();
+    EXPECT_LT(title->geometry().right(), frame->btnClose->x()) << context << ": title " << title->text().toStdString();
   for (const QLabel* label : window->findChildren<QLabel*>()) {
     if (label == frame->Label1 || label == frame->Label2) continue;
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
-        << context << ": " << label->objectName().toStdString() << " \"" << label->text().toStdString() << '"';
+    const std::string name =
+        context + ": " + label->objectName().toStdString() + " \"" + label->text().toStdString() + '"';
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+    EXPECT_LE(label->fontMetrics().height(), label->height()) << name;
+    EXPECT_LE(label->mapTo(window, label->rect().topRight()).x(), window->width() - 3) << name << ": inside the frame";
   }
+  for (const QListWidget* list : window->findChildren<QListWidget*>())
+    for (int row = 0; row < list->count(); ++row)
+      EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(row)->text()), list->viewport()->width())
+          << context << ": " << list->objectName().toStdString() << " row " << row;
   for (const FlatButton* button : window->findChildren<FlatButton*>()) {
     // The label is drawn inside the button's frame.
     const int frameWidth = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);

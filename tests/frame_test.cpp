@@ -15,12 +15,16 @@
 namespace {
 
 struct Dialog : FramedDialog {
-  Dialog() : FramedDialog(nullptr, QSize(236, 276), QStringLiteral("Рекорды"), 210) {
+  Dialog() : FramedDialog(nullptr, data, {}, QSize(236, 276), QStringLiteral("Рекорды"), 210) {
     edit = new QLineEdit(frame().Panel);
     edit->setGeometry(13, 40, 200, 19);
     button = makeButton(frame().Panel, "button", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
                         QRect(120, 236, 81, 25));
   }
+  std::span<const lang::KeyBinding> keyTable() const override { return lang::LicenseKeys; }
+  TextTargets textTargets() override { return frameTargets(frame()); }
+
+  inline static GameData data;
   QLineEdit* edit;
   FlatButton* button;
 };

@@ -5,25 +5,17 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
-#include "dialogs/records_texts.h"
 #include "dialogs/ufrmInput.h"
 #include "frame/hints.h"
-#include "lang/language.h"
 #include "tests/dialog_support.h"
+#include "tests/temp_folder.h"
 #include "tests/window_support.h"
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(text);
-}
 
 // What the empty-name box showed.
 struct BoxSeen {
@@ -62,14 +54,19 @@ void requestClose(QWidget* window) {
 
 class InputWindow : public ::testing::Test {
  protected:
-  QString languageFile() const { return w.dir.path() + QStringLiteral("/languages.ini"); }
-  MainWindowHarness w;
+  std::filesystem::path languageFile() const { return folder.path() / "languages.ini"; }
+  // A name-entry window on this test's language file.
+  std::unique_ptr<DialogHarness<TfrmInput>> makeWindow() const {
+    return std::make_unique<DialogHarness<TfrmInput>>(languageFile());
+  }
+  TempFolder folder;
 };
 
 }  // namespace
 
 TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
-  TfrmInput d(w.window.get());
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
   const Placed rows[] = {
       {"Panel", "frmInput", {0, 0, 408, 120}},      {"LineShape", "Panel", {2, 2, 404, 24}},
       {"btnClose", "Panel", {382, 4, 20, 20}},      {"Label4", "Panel", {16, 35, 233, 13}},
@@ -79,7 +76,7 @@ TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   };
   EXPECT_EQ(d.size(), QSize(408, 120));
   expectLayout(&d, rows);
-  EXPECT_EQ(d.parentWidget(), w.window.get());
+  EXPECT_EQ(d.parentWidget(), &harness->owner);
   EXPECT_EQ(d.frame().title(), QStringLiteral("Поздравляю!"));
   EXPECT_FALSE(d.btnClose->isEnabled());
   EXPECT_EQ(d.Label4->text(), QStringLiteral("Ваш результат занесен в таблицу рекордов"));
@@ -122,11 +119,11 @@ TEST_F(InputWindow, ADefaultNameComesFromTheLanguageOrIsBuiltIn) {
       {"a section lacking the key", "[Languages]\n1=En\n[En]\nfrmInp.caption=Hi\n", QString()},
   };
   for (const Case& c : cases) {
-    QFile::remove(languageFile());
-    if (c.file) writeFile(languageFile(), c.file);
-    TfrmInput d(w.window.get());
-    d.show();
-    EXPECT_EQ(d.UserNameText->text(), c.name) << c.what;
+    std::filesystem::remove(languageFile());
+    if (c.file) folder.write("languages.ini", c.file);
+    const auto d = makeWindow();
+    d->show();
+    EXPECT_EQ((*d)->UserNameText->text(), c.name) << c.what;
   }
 }
 
@@ -143,12 +140,13 @@ TEST_F(InputWindow, ABlankNameIsRefusedWithTheErrorBox) {
   };
   const QString blanks[] = {QString(), QStringLiteral("   "), QStringLiteral("\t \n"), QStringLiteral(" \u00a0 ")};
   for (const Case& c : cases) {
-    QFile::remove(languageFile());
-    if (c.file) writeFile(languageFile(), c.file);
+    std::filesystem::remove(languageFile());
+    if (c.file) folder.write("languages.ini", c.file);
     ErrText.clear();  // as at program start
     ErrCaption.clear();
     for (const QString& blank : blanks) {
-      TfrmInput d(w.window.get());
+      const auto harness = makeWindow();
+      TfrmInput& d = *harness->get();
       d.show();
       d.UserNameText->setText(blank);
       BoxSeen box;
@@ -175,7 +173,8 @@ TEST_F(InputWindow, ABlankNameIsRefusedWithTheErrorBox) {
 }
 
 TEST_F(InputWindow, EscapeAndCloseRequestsCannotPassABlankName) {
-  TfrmInput d(w.window.get());
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
   d.show();
   d.UserNameText->clear();
   {
@@ -201,10 +200,9 @@ TEST_F(InputWindow, EscapeAndCloseRequestsCannotPassABlankName) {
 }
 
 TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) {
-  MainWindowHarness w(1700000000, shippedLanguages());
-  w->LngNum = 2;  // English
   {
-    TfrmInput d(w.window.get());
+    DialogHarness<TfrmInput> harness(shippedLanguages(), 2);  // English
+    TfrmInput& d = *harness.get();
     d.show();
     EXPECT_EQ(d.frame().title(), QStringLiteral("Congratulations!"));
     EXPECT_EQ(hint(d.btnClose), QStringLiteral("Close"));
@@ -217,8 +215,8 @@ TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) 
     EXPECT_EQ(ErrCaption, QStringLiteral("Error"));
   }
   // A language without a section changes nothing: the box keeps the last texts.
-  w->LngNum = 99;
-  TfrmInput d(w.window.get());
+  DialogHarness<TfrmInput> harness(shippedLanguages(), 99);
+  TfrmInput& d = *harness.get();
   d.show();
   EXPECT_EQ(d.frame().title(), QStringLiteral("Поздравляю!"));
   d.UserNameText->clear();
@@ -229,41 +227,16 @@ TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) 
   EXPECT_EQ(box.title, QStringLiteral("Error"));
 }
 
-TEST(InputWindowTexts, NoCaptionIsClippedInAnyShippedLanguage) {
-  MainWindowHarness w(1700000000, shippedLanguages());
-  const int languages = int(lang::languageList(shippedLanguages()).size());
-  ASSERT_GE(languages, 3);
-  // Number 0 names no language: the built-in texts.
-  for (int n = 0; n <= languages; ++n) {
-    w->LngNum = n;
-    TfrmInput d(w.window.get());
+TEST(InputWindowTexts, PicturesInRussianAndEnglishForTheEndToEndPages) {
+  // The end-to-end run cannot solve a board to open this window, so its
+  // pictures, beside those of the other windows, are drawn here.
+  const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../../e2e/screenshots");
+  ASSERT_TRUE(QDir().mkpath(shots));
+  for (const auto& [lngNum, name] : {std::pair{1, "/input-ru.png"}, std::pair{2, "/input-en.png"}}) {
+    DialogHarness<TfrmInput> d(shippedLanguages(), lngNum);
     d.show();
-    expectCaptionsFit(&d, "language " + std::to_string(n));
-    EXPECT_LE(d.UserNameText->fontMetrics().horizontalAdvance(d.UserNameText->text()), d.UserNameText->width() - 4);
-    // The end-to-end run cannot solve a board to open this window, so its
-    // pictures, beside those of the other windows, are drawn here.
-    if (n == 1 || n == 2) {
-      const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../../e2e/screenshots");
-      ASSERT_TRUE(QDir().mkpath(shots));
-      const QImage picture = d.grab().toImage();
-      EXPECT_EQ(picture.size(), QSize(408, 120));
-      EXPECT_TRUE(picture.save(shots + (n == 1 ? QStringLiteral("/input-ru.png") : QStringLiteral("/input-en.png"))));
-    }
+    const QImage picture = d->grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(408, 120));
+    EXPECT_TRUE(picture.save(shots + QLatin1String(name)));
   }
-}
-
-TEST(BlankName, OnlyBlanksAndControlCharactersAreBlank) {
-  struct Case {
-    QString name;
-    bool blank;
-  } cases[] = {
-      {QString(), true},
-      {QStringLiteral(" \t\r\n\x01\x1f"), true},
-      {QStringLiteral("\u00a0\u3000"), true},
-      {QStringLiteral("\x7f"), true},
-      {QStringLiteral(" a "), false},
-      {QStringLiteral("-"), false},
-      {QStringLiteral("Ё"), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(isBlankName(c.name), c.blank) << c.name.toStdString();
 }

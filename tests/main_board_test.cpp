@@ -5,7 +5,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
@@ -149,4 +149,18 @@ TEST_F(MainKeys, TileKeyRunsBeforeTheAcceleratorAndOtherKeysPressNothing) {
   EXPECT_EQ(newSpy.count(), 0);
   // Each of these presses clicked the hidden empty cell first.
   EXPECT_NE(w->tile(16)->captionColor(), untouched);
+}
+
+TEST_F(MainKeys, TheTileKeyIsClickedBeforeTheAcceleratorItAlsoTypes) {
+  // "н" is the accelerator of New and, as every key without a tile, clicks
+  // the hidden empty cell: that click comes first.
+  bool holeClickedFirst = false;
+  int presses = 0;
+  QObject::connect(w->btnNew, &QAbstractButton::pressed, [&] {
+    ++presses;
+    holeClickedFirst = w->tile(16)->captionColor() != untouched;
+  });
+  sendKey(w.window.get(), 0x041D, Qt::NoModifier, keyY, QStringLiteral("н"));
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(holeClickedFirst);
 }

@@ -4,18 +4,11 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <fstream>
 
 #include "frame/hints.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
-
-std::filesystem::path writeFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
-  const std::filesystem::path path = (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
 
 struct MainTexts {
   QString title, appTitle, btnNew, btnRecords, btnOptions, legend;
@@ -55,9 +48,9 @@ TEST(MainLanguage, ShippedEnglishReplacesEveryText) {
 }
 
 TEST(MainLanguage, MissingFileOrSectionChangesNothing) {
-  QTemporaryDir dir;
+  TempFolder dir;
   // Language 1 names no section there is, 2 one without keys, 3 has no entry.
-  const auto file = writeFile(dir, "languages.ini",
+  const auto file = dir.write("languages.ini",
                               "[Languages]\nnum=3\n1=Nowhere\n2=Empty\n\n[Empty]\n; only a comment\n"
                               "[Other]\nfrmMain.caption=Other\n");
   MainWindowHarness fresh(1700000000, file);
@@ -71,8 +64,8 @@ TEST(MainLanguage, MissingFileOrSectionChangesNothing) {
 }
 
 TEST(MainLanguage, ASectionLackingKeysBlanksTheirTargets) {
-  QTemporaryDir dir;
-  const auto file = writeFile(dir, "languages.ini",
+  TempFolder dir;
+  const auto file = dir.write("languages.ini",
                               "[Languages]\nnum=1\n1=Partial\n\n[Partial]\nname=Partial\n"
                               "frmMain.btnNew=&Go\n");
   MainWindowHarness w(1700000000, file);
@@ -86,11 +79,11 @@ TEST(MainLanguage, ASectionLackingKeysBlanksTheirTargets) {
 }
 
 TEST(MainLanguage, TextsFromTheFileAreShownAsPlainText) {
-  QTemporaryDir dir;
+  TempFolder dir;
   const std::string markup = "<b>bold</b> <a href=\"x\">link</a>";
-  const auto file = writeFile(dir, "languages.ini",
-                              "[Languages]\nnum=1\n1=Odd\n[Odd]\nfrmMain.label=" + markup +
-                                  "\nfrmMain.caption=" + markup + "\nfrmMain.btnNew.hint=" + markup + "\n");
+  const auto file =
+      dir.write("languages.ini", "[Languages]\nnum=1\n1=Odd\n[Odd]\nfrmMain.label=" + markup +
+                                     "\nfrmMain.caption=" + markup + "\nfrmMain.btnNew.hint=" + markup + "\n");
   MainWindowHarness w(1700000000, file);
   const QString expected = QString::fromStdString(markup);
   EXPECT_EQ(w->Label3->text(), expected);
@@ -104,9 +97,9 @@ TEST(MainLanguage, TextsFromTheFileAreShownAsPlainText) {
 }
 
 TEST(MainLanguage, ByDefaultTheFileBesideTheProgramIsRead) {
-  QTemporaryDir dir;
+  TempFolder dir;
   MainSettings settings;
-  settings.registryFile = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  settings.registryFile = dir.path() / "kvadron.reg";
   TfrmMain w(settings);
   EXPECT_EQ(w.languageFile(), shippedLanguages());
   w.ApplyLanguage(2);

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "frame/hints.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 TEST(MainLayout, EveryControlStandsAtItsPlace) {
   MainWindowHarness w;

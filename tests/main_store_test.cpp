@@ -13,15 +13,13 @@
 
 #include "app/session_end.h"
 #include "store/registry.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
 const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
 
-std::filesystem::path regFileOf(const MainWindowHarness& w) {
-  return (w.dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
-}
+std::filesystem::path regFileOf(const MainWindowHarness& w) { return w.dir.path() / "kvadron.reg"; }
 
 // A key file as a person writes one by hand: UTF-8, the given value lines.
 void writeRegFile(const std::filesystem::path& file, const std::string& values) {
@@ -96,7 +94,7 @@ TEST(MainStore, SavedDataLoadsBackSorted) {
 
   MainSettings settings;
   settings.registryFile = regFileOf(w);
-  settings.languageFile = (w.dir.path() + QStringLiteral("/none.ini")).toStdString();
+  settings.languageFile = w.dir.path() / "none.ini";
   TfrmMain loaded(settings);
   EXPECT_EQ(loaded.RecordNum[0], 3);
   EXPECT_EQ(loaded.RecordUser[0], QStringLiteral("b"));
@@ -108,9 +106,8 @@ TEST(MainStore, SavedDataLoadsBackSorted) {
 }
 
 TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
-  // The test runs in the C locale: '.' is the decimal separator.
+  TempFolder dir;
+  const std::filesystem::path file = dir.path() / "kvadron.reg";
   writeRegFile(file,
                "\"User1\"=\"   \"\r\n\"Num1\"=\" 15 \"\r\n"          // blank name; spaces around a count
                "\"User2\"=\"  Пётр  \"\r\n\"Num2\"=\"abc\"\r\n"      // blanks kept; no number
@@ -119,17 +116,19 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
                "\"User5\"=\"e\"\r\n\"Num5\"=\"-5\"\r\n"              // negative: sorts first
                "\"User6\"=\"f\"\r\n\"Num6\"=\"2e3\"\r\n"             // an exponent
                "\"User7\"=\"g\"\r\n\"Num7\"=hex(2):37,00,00,00\r\n"  // REG_EXPAND_SZ "7"
+               "\"User8\"=\"\u00a0\u3000\"\r\n\"Num8\"=\"20\"\r\n"   // Unicode spaces: blank, as typed
                "\"TrueColor\"=\"255\"\r\n"                           // a colour as a string
                "\"FalseColor\"=hex:ff,00,00,00\r\n"                  // a colour of 4 bytes
                "\"LngNum\"=\"2\"\r\n");                              // a number as a string
   MainSettings settings;
   settings.registryFile = file;
-  settings.languageFile = (dir.path() + QStringLiteral("/none.ini")).toStdString();
+  settings.languageFile = dir.path() / "none.ini";
+  settings.decimalSeparator = U'.';
   TfrmMain w(settings);
   const std::vector<std::pair<QString, std::int32_t>> expected = {
-      {QStringLiteral("e"), -5},       {QStringLiteral("g"), 7},        {QStringLiteral("c"), 12},
-      {QStringLiteral("Пусто"), 15},   {QStringLiteral("f"), 2000},     {QStringLiteral("  Пётр  "), 9999},
-      {QStringLiteral("d"), 9999},     {QStringLiteral("Пусто"), 9999}, {QStringLiteral("Пусто"), 9999},
+      {QStringLiteral("e"), -5},          {QStringLiteral("g"), 7},      {QStringLiteral("c"), 12},
+      {QStringLiteral("Пусто"), 15},      {QStringLiteral("Пусто"), 20}, {QStringLiteral("f"), 2000},
+      {QStringLiteral("  Пётр  "), 9999}, {QStringLiteral("d"), 9999},   {QStringLiteral("Пусто"), 9999},
       {QStringLiteral("Пусто"), 9999},
   };
   for (std::size_t i = 0; i < 10; ++i) {
@@ -141,9 +140,34 @@ TEST(MainStore, StoredValuesConvertAsTheGameReadsThem) {
   EXPECT_EQ(w.LngNum, 1);
 }
 
+TEST(MainStore, CountsAreReadWithTheDecimalSeparatorHandedIn) {
+  TempFolder dir;
+  const std::filesystem::path file = dir.path() / "kvadron.reg";
+  writeRegFile(file, "\"User1\"=\"point\"\r\n\"Num1\"=\"12.7\"\r\n\"User2\"=\"comma\"\r\n\"Num2\"=\"3,9\"\r\n");
+  const struct {
+    char32_t separator;
+    std::int32_t point, comma;
+  } cases[] = {{U'.', 12, 9999}, {U',', 9999, 3}, {U'\u066b', 9999, 9999}};
+  for (const auto& c : cases) {
+    MainSettings settings;
+    settings.registryFile = file;
+    settings.languageFile = dir.path() / "none.ini";
+    settings.decimalSeparator = c.separator;
+    TfrmMain w(settings);
+    const auto at = [&w](const char* name) {
+      for (std::size_t i = 0; i < 10; ++i)
+        if (w.RecordUser[i] == QLatin1String(name)) return w.RecordNum[i];
+      return -1;
+    };
+    EXPECT_EQ(at("point"), c.point) << std::uint32_t(c.separator);
+    EXPECT_EQ(at("comma"), c.comma) << std::uint32_t(c.separator);
+  }
+  EXPECT_EQ(MainSettings().decimalSeparator, systemDecimalSeparator()) << "by default, the system's";
+}
+
 TEST(MainStore, AWrongTypedNameStopsStartUpAndWritesNothing) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
+  TempFolder dir;
+  const std::filesystem::path file = dir.path() / "kvadron.reg";
   writeRegFile(file, "\"User1\"=\"a\"\r\n\"User3\"=dword:00000007\r\n");
   const std::string before = bytesOf(file);
   MainSettings settings;
@@ -159,12 +183,12 @@ TEST(MainStore, AWrongTypedNameStopsStartUpAndWritesNothing) {
 }
 
 TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
-  QTemporaryDir dir;
+  TempFolder dir;
   // A file where the key's folder should be: no value can ever be stored.
-  std::ofstream(dir.filePath(QStringLiteral("blocker")).toStdString()) << "not a folder";
+  dir.write("blocker", "not a folder");
   MainSettings settings;
-  settings.registryFile = dir.filePath(QStringLiteral("blocker/kvadron.reg")).toStdString();
-  settings.languageFile = dir.filePath(QStringLiteral("none.ini")).toStdString();
+  settings.registryFile = dir.path() / "blocker" / "kvadron.reg";
+  settings.languageFile = dir.path() / "none.ini";
   TfrmMain w(settings);
   w.show();
 

@@ -16,27 +16,31 @@
 #include "dialogs/ufrmOptions.h"
 #include "frame/hints.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
 std::filesystem::path oddLanguages() { return std::filesystem::path(KVADRON_TEST_DATA) / "options" / "languages.ini"; }
 
 // A main window on `languageFile` with language `lngNum`, and its Options
-// window, shown as the Options button shows it.
+// window, shown as the Options button shows it: what the window changes
+// reaches the main window.
 struct OptionsHarness {
   explicit OptionsHarness(std::filesystem::path languageFile = {}, int lngNum = 1,
                           const std::function<void(TfrmMain&)>& beforeShow = {})
-      : main(1700000000, std::move(languageFile)) {
-    main->LngNum = lngNum;
-    if (beforeShow) beforeShow(*main.window);
-    dialog = std::make_unique<TfrmOptions>(main.window.get());
-    dialog->show();
+      : main(1700000000, std::move(languageFile)), options(prepared(*main.window, lngNum, beforeShow)) {
+    options.show();
   }
-  TfrmOptions* operator->() const { return dialog.get(); }
+  TfrmOptions* operator->() const { return options.get(); }
+
+  static TfrmMain& prepared(TfrmMain& main, int lngNum, const std::function<void(TfrmMain&)>& beforeShow) {
+    main.LngNum = lngNum;
+    if (beforeShow) beforeShow(main);
+    return main;
+  }
 
   MainWindowHarness main;
-  std::unique_ptr<TfrmOptions> dialog;
+  DialogHarness<TfrmOptions> options;
 };
 
 QStringList rowsOf(const QListWidget* list) {
@@ -52,8 +56,8 @@ void clickRow(QListWidget* list, int row) {
 }  // namespace
 
 TEST(OptionsWindow, AsBuilt) {
-  MainWindowHarness main;
-  TfrmOptions d(main.window.get());
+  DialogHarness<TfrmOptions> harness;
+  TfrmOptions& d = *harness.get();
   const Placed rows[] = {
       {"Panel2", "Panel", {16, 40, 205, 121}},       {"Label3", "Panel2", {11, 8, 183, 13}},
       {"lstLang", "Panel2", {16, 24, 174, 82}},      {"Panel3", "Panel", {16, 168, 205, 89}},
@@ -94,17 +98,18 @@ TEST(OptionsWindow, AsBuilt) {
 }
 
 TEST(OptionsWindow, WithoutALanguageFileTheListIsEmptyAndTheTextsBuiltIn) {
-  OptionsHarness d({}, 1, [](TfrmMain& main) {
-    main.TrueColor = colorRGB(1, 2, 3);
-    main.FalseColor = colorRGB(4, 5, 6);
-  });
+  DialogHarness<TfrmOptions> d;
+  d.data.TrueColor = colorRGB(1, 2, 3);
+  d.data.FalseColor = colorRGB(4, 5, 6);
+  d.show();
   EXPECT_EQ(d->lstLang->count(), 0);
   EXPECT_EQ(d->frame().title(), QStringLiteral("Настройки"));
   EXPECT_EQ(d->Label3->text(), QStringLiteral("Языки"));
   EXPECT_EQ(d->cmdNewColor->caption(), QStringLiteral("&Изменить"));
   EXPECT_EQ(d->Panel4->color(), colorRGB(1, 2, 3)) << "the lower swatch shows TrueColor";
   EXPECT_EQ(d->Panel5->color(), colorRGB(4, 5, 6)) << "the upper swatch shows FalseColor";
-  EXPECT_EQ(d.main->LngNum, 1);
+  EXPECT_EQ(d.data.LngNum, 1);
+  EXPECT_TRUE(d.languagesChanged.empty()) << "no language was there to change to";
 }
 
 TEST(OptionsWindow, ShowingAppliesTheStoredLanguageToBothWindows) {
@@ -170,15 +175,16 @@ TEST(OptionsWindow, ChoosingEachShippedLanguageRetitlesBothWindows) {
 }
 
 TEST(OptionsWindow, ArrowKeysApplyEachLanguageInTurn) {
-  OptionsHarness d(shippedLanguages());
+  DialogHarness<TfrmOptions> d(shippedLanguages());
+  d.show();
   d->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
   EXPECT_TRUE(d->lstLang->hasFocus()) << "the focus rests in the list";
 
   std::vector<std::pair<int, std::string>> seen;  // the language number and the title after each key
   const auto press = [&](Qt::Key key) {
     QTest::keyClick(d->lstLang, key);
-    seen.emplace_back(d.main->LngNum, d->frame().title().toStdString());
+    seen.emplace_back(d.data.LngNum, d->frame().title().toStdString());
   };
   for (int i = 0; i < 6; ++i) press(Qt::Key_Down);  // the sixth stays on the last row
   press(Qt::Key_Up);
@@ -188,11 +194,13 @@ TEST(OptionsWindow, ArrowKeysApplyEachLanguageInTurn) {
       {5, "Optionen"},  {5, "Optionen"}, {4, "Налады"},    {1, "Настройки"},
   };
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(d.main->frame().title(), QStringLiteral("Квадрон v3.3"));
+  // Showing told the stored language, then each key that moved the selection told its own.
+  EXPECT_EQ(d.languagesChanged, (std::vector<int>{1, 1, 2, 3, 4, 5, 4, 1}));
 }
 
 TEST(OptionsWindow, ThePlayerCannotEmptyTheSelection) {
-  OptionsHarness d(shippedLanguages());
+  DialogHarness<TfrmOptions> d(shippedLanguages());
+  d.show();
   const QPoint selectedRow = d->lstLang->visualItemRect(d->lstLang->item(1)).center();
   const struct {
     const char* what;
@@ -208,7 +216,7 @@ TEST(OptionsWindow, ThePlayerCannotEmptyTheSelection) {
     QTest::mouseClick(d->lstLang->viewport(), Qt::LeftButton, c.mods, c.at);
     EXPECT_EQ(d->lstLang->selectedItems().size(), 1) << c.what;
     EXPECT_EQ(d->lstLang->currentRow(), 1) << c.what;
-    EXPECT_EQ(d.main->LngNum, 2) << c.what << ": no language 0";
+    EXPECT_EQ(d.data.LngNum, 2) << c.what << ": no language 0";
     EXPECT_EQ(d->frame().title(), QStringLiteral("Options")) << c.what;
   }
 }
@@ -275,7 +283,7 @@ TEST(OptionsWindow, ColourRowsSetTheirSwatchTheirColourAndRecolourEveryTile) {
 
     const TColor before = c.upper ? offHome : onHome;
     EXPECT_EQ(offered, toQColor(before)) << c.what;
-    EXPECT_EQ(parent, d.dialog.get()) << c.what;
+    EXPECT_EQ(parent, d.options.get()) << c.what;
     const TColor expected = c.answer == Answer::Other ? fromQColor(other) : before;
     EXPECT_EQ((c.upper ? d->Panel5 : d->Panel4)->color(), expected) << c.what;
     EXPECT_EQ(c.upper ? d.main->FalseColor : d.main->TrueColor, expected) << c.what;
@@ -348,22 +356,4 @@ TEST(OptionsWindow, TheOptionsButtonOpensItModallyAndItsCloseButtonEndsIt) {
   EXPECT_TRUE(main->findChildren<TfrmOptions*>().isEmpty()) << "destroyed after its run";
   EXPECT_EQ(main->LngNum, 5);
   EXPECT_EQ(main->btnOptions->caption(), QStringLiteral("&Optionen"));
-}
-
-TEST(OptionsWindow, CaptionsFitInEveryShippedLanguage) {
-  for (int lngNum = 1; lngNum <= 5; ++lngNum) {
-    OptionsHarness d(shippedLanguages(), lngNum);
-    const std::string where = "language " + std::to_string(lngNum);
-    EXPECT_LT(d->frame().Label1->geometry().right(), d->frame().btnClose->x()) << where;
-    for (const FlatButton* b : {d->cmdNewColor, d->cmdNewColor1})
-      EXPECT_LE(b->sizeHint().width(), b->width()) << where << ": " << b->caption().toStdString();
-    for (const QLabel* l : {d->Label3, d->Label4}) {
-      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << where << ": " << l->text().toStdString();
-      EXPECT_LE(l->fontMetrics().height(), l->height()) << where << ": " << l->text().toStdString();
-    }
-    for (int row = 0; row < d->lstLang->count(); ++row)
-      EXPECT_LE(d->lstLang->fontMetrics().horizontalAdvance(d->lstLang->item(row)->text()),
-                d->lstLang->viewport()->width())
-          << where << ": row " << row;
-  }
 }

@@ -5,12 +5,10 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "dialogs/records_texts.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/hints.h"
-#include "lang/language.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
@@ -29,26 +27,9 @@ const QStringList emptyTableLines = {
 
 }  // namespace
 
-TEST(RecordLines, RankFillerNameAndCountWithoutEscaping) {
-  struct Case {
-    int index;
-    QString name;
-    std::int32_t count;
-    QString line;
-  } cases[] = {
-      {0, QStringLiteral("Пусто"), 9999, QStringLiteral("1     Пусто - 9999")},
-      {8, QStringLiteral("Ann"), 42, QStringLiteral("9     Ann - 42")},
-      {9, QStringLiteral("Пусто"), 9999, QStringLiteral("10   Пусто - 9999")},
-      {3, QStringLiteral("A - B"), 7, QStringLiteral("4     A - B - 7")},
-      {1, QStringLiteral("  Bo  "), -3, QStringLiteral("2       Bo   - -3")},
-      {2, QString(), 0, QStringLiteral("3      - 0")},
-  };
-  for (const Case& c : cases) EXPECT_EQ(recordLine(c.index, c.name, c.count), c.line) << c.line.toStdString();
-}
-
 TEST(RecordsWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
-  MainWindowHarness w;
-  TfrmRecords d(w.window.get());
+  DialogHarness<TfrmRecords> harness;
+  TfrmRecords& d = *harness.get();
   const Placed rows[] = {
       {"Panel", "frmRecords", {0, 0, 236, 276}}, {"LineShape", "Panel", {2, 2, 232, 24}},
       {"btnClose", "Panel", {210, 4, 20, 20}},   {"lstRecords", "Panel", {13, 38, 209, 179}},
@@ -67,8 +48,6 @@ TEST(RecordsWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   EXPECT_EQ(d.lstRecords->font().pixelSize(), 11);
   EXPECT_FALSE(d.lstRecords->font().bold());
 
-  w->RecordUser.fill(QStringLiteral("Пусто"));
-  w->RecordNum.fill(9999);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   EXPECT_EQ(QApplication::focusWidget(), d.lstRecords);
@@ -76,35 +55,32 @@ TEST(RecordsWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
     EXPECT_EQ(d.lstRecords->visualItemRect(d.lstRecords->item(i)).height(), 13) << i;
 }
 
-TEST(RecordsWindow, ShowsTheMainWindowsTableWithTheFirstLineSelected) {
-  MainWindowHarness w;
-  w->RecordUser = {"Ann", "A - B", "Bo", "Пусто", "Пусто", "Пусто", "Пусто", "Пусто", "Пусто", "Last"};
-  w->RecordNum = {5, 7, 7, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
-  TfrmRecords d(w.window.get());
+TEST(RecordsWindow, ShowsTheTableItIsHandedWithTheFirstLineSelected) {
+  DialogHarness<TfrmRecords> d;
+  d.data.RecordUser = {"Ann", "A - B", "Bo", "Пусто", "Пусто", "Пусто", "Пусто", "Пусто", "Пусто", "Last"};
+  d.data.RecordNum = {5, 7, 7, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
   d.show();
-  EXPECT_EQ(linesOf(d.lstRecords), (QStringList{QStringLiteral("1     Ann - 5"), QStringLiteral("2     A - B - 7"),
-                                                QStringLiteral("3     Bo - 7"), emptyTableLines[3], emptyTableLines[4],
-                                                emptyTableLines[5], emptyTableLines[6], emptyTableLines[7],
-                                                emptyTableLines[8], QStringLiteral("10   Last - 9999")}));
-  EXPECT_EQ(d.lstRecords->currentRow(), 0);
-  EXPECT_TRUE(d.lstRecords->item(0)->isSelected());
+  EXPECT_EQ(linesOf(d->lstRecords), (QStringList{QStringLiteral("1     Ann - 5"), QStringLiteral("2     A - B - 7"),
+                                                 QStringLiteral("3     Bo - 7"), emptyTableLines[3], emptyTableLines[4],
+                                                 emptyTableLines[5], emptyTableLines[6], emptyTableLines[7],
+                                                 emptyTableLines[8], QStringLiteral("10   Last - 9999")}));
+  EXPECT_EQ(d->lstRecords->currentRow(), 0);
+  EXPECT_TRUE(d->lstRecords->item(0)->isSelected());
 }
 
 TEST(RecordsWindow, ResetEmptiesTheTableAtOnceWhateverTheLanguage) {
-  MainWindowHarness w(1700000000, shippedLanguages());
-  w->LngNum = 2;  // English: the word of the empty entry stays
-  w->RecordUser = {"Ann", "Bo", "Cy", "Di", "Ed", "Fy", "Gu", "Hu", "Io", "Jo"};
-  w->RecordNum = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  TfrmRecords d(w.window.get());
+  DialogHarness<TfrmRecords> d(shippedLanguages(), 2);  // English: the word of the empty entry stays
+  d.data.RecordUser = {"Ann", "Bo", "Cy", "Di", "Ed", "Fy", "Gu", "Hu", "Io", "Jo"};
+  d.data.RecordNum = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   d.show();
-  d.lstRecords->setCurrentRow(4);
-  QTest::mouseClick(d.btnReset, Qt::LeftButton);
-  EXPECT_TRUE(d.isVisible()) << "no confirmation, and the window stays";
-  EXPECT_EQ(linesOf(d.lstRecords), emptyTableLines);
-  EXPECT_EQ(d.lstRecords->currentRow(), 0);
+  d->lstRecords->setCurrentRow(4);
+  QTest::mouseClick(d->btnReset, Qt::LeftButton);
+  EXPECT_TRUE(d->isVisible()) << "no confirmation, and the window stays";
+  EXPECT_EQ(linesOf(d->lstRecords), emptyTableLines);
+  EXPECT_EQ(d->lstRecords->currentRow(), 0);
   for (std::size_t i = 0; i < 10; ++i) {
-    EXPECT_EQ(w->RecordUser[i], QStringLiteral("Пусто"));
-    EXPECT_EQ(w->RecordNum[i], 9999);
+    EXPECT_EQ(d.data.RecordUser[i], QStringLiteral("Пусто"));
+    EXPECT_EQ(d.data.RecordNum[i], 9999);
   }
 }
 
@@ -132,27 +108,12 @@ TEST(RecordsWindow, TheRecordsButtonOpensItAndEitherCloseButtonEndsIt) {
 }
 
 TEST(RecordsWindow, TakesTheTextsOfTheLanguageOnShow) {
-  MainWindowHarness w(1700000000, shippedLanguages());
-  w->LngNum = 2;  // English
-  TfrmRecords d(w.window.get());
+  DialogHarness<TfrmRecords> d(shippedLanguages(), 2);  // English
   d.show();
-  EXPECT_EQ(d.frame().title(), QStringLiteral("High scores"));
-  EXPECT_EQ(hint(d.btnClose), QStringLiteral("Close"));
-  EXPECT_EQ(d.SpBtClose->caption(), QStringLiteral("&Close"));
-  EXPECT_EQ(hint(d.SpBtClose), QStringLiteral("Close"));
-  EXPECT_EQ(d.btnReset->caption(), QStringLiteral("&Reset"));
-  EXPECT_EQ(hint(d.btnReset), QStringLiteral("Clear the list"));
-}
-
-TEST(RecordsWindow, NoCaptionIsClippedInAnyShippedLanguage) {
-  MainWindowHarness w(1700000000, shippedLanguages());
-  const int languages = int(lang::languageList(shippedLanguages()).size());
-  ASSERT_GE(languages, 3);
-  // Number 0 names no language: the built-in texts.
-  for (int n = 0; n <= languages; ++n) {
-    w->LngNum = n;
-    TfrmRecords d(w.window.get());
-    d.show();
-    expectCaptionsFit(&d, "language " + std::to_string(n));
-  }
+  EXPECT_EQ(d->frame().title(), QStringLiteral("High scores"));
+  EXPECT_EQ(hint(d->btnClose), QStringLiteral("Close"));
+  EXPECT_EQ(d->SpBtClose->caption(), QStringLiteral("&Close"));
+  EXPECT_EQ(hint(d->SpBtClose), QStringLiteral("Close"));
+  EXPECT_EQ(d->btnReset->caption(), QStringLiteral("&Reset"));
+  EXPECT_EQ(hint(d->btnReset), QStringLiteral("Clear the list"));
 }

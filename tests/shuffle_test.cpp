@@ -6,9 +6,13 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <set>
+#include <vector>
 
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
@@ -27,7 +31,48 @@ bool isLegalPosition(const std::array<int, 16>& cells) {
   return (inversions + (3 - holeRow)) % 2 == 0;
 }
 
+// The board after the first `clicks` clicks of a shuffle seeded with
+// `seconds` from `cells`: each click is on tile (draw % 15) + 1, and slides
+// it when it stands beside the hole.
+std::array<int, 16> walked(std::array<int, 16> cells, std::time_t seconds, int clicks) {
+  std::mt19937 random{std::mt19937::result_type(seconds)};
+  for (int i = 0; i < clicks; ++i) {
+    const int tile = int(random() % 15) + 1;
+    const auto at = std::size_t(std::find(cells.begin(), cells.end(), tile) - cells.begin());
+    const auto hole = std::size_t(std::find(cells.begin(), cells.end(), 16) - cells.begin());
+    const bool sideways = at / 4 == hole / 4 && (at + 1 == hole || hole + 1 == at);
+    const bool vertically = at % 4 == hole % 4 && (at + 4 == hole || hole + 4 == at);
+    if (sideways || vertically) std::swap(cells[at], cells[hole]);
+  }
+  return cells;
+}
+
 }  // namespace
+
+TEST(Shuffle, Makes1501ClicksAndMovesTheProgressBarEvery15) {
+  // A seed whose last click slides a tile, so that one click less shows.
+  std::time_t seconds = 1700000000;
+  while (walked(solvedBoard, seconds, 1500) == walked(solvedBoard, seconds, 1501)) ++seconds;
+  MainWindowHarness w(seconds);
+  setBoard(*w.window, solvedBoard);
+
+  std::vector<int> values;
+  std::vector<std::array<int, 16>> boards;  // the board as each value is shown
+  QObject::connect(w->ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+    values.push_back(value);
+    boards.push_back(boardOf(*w.window));
+  });
+  w->NewGame();
+
+  std::vector<int> expected(100);
+  std::iota(expected.begin(), expected.end(), 1);
+  expected.push_back(0);  // the finished shuffle empties the bar
+  EXPECT_EQ(values, expected);
+  // Value v is shown once click 15 v (counted from 0) is made.
+  for (std::size_t v = 1; v <= std::min<std::size_t>(100, boards.size()); ++v)
+    EXPECT_EQ(boards[v - 1], walked(solvedBoard, seconds, int(15 * v + 1))) << "value " << v;
+  EXPECT_EQ(boardOf(*w.window), walked(solvedBoard, seconds, 1501));
+}
 
 TEST(Shuffle, LeavesALegalBoardReadyToPlay) {
   for (std::time_t seconds : {0, 1, 1700000000, 2000000000}) {
@@ -102,6 +147,8 @@ TEST(Shuffle, ClosingTheProgramDuringAShuffleStopsItAndEndsCleanly) {
   } counter(&closes);
   w->installEventFilter(&counter);
 
+  std::vector<int> values;
+  QObject::connect(w->ProgressBar, &QProgressBar::valueChanged, [&](int value) { values.push_back(value); });
   bool closedMidShuffle = false;
   QApplication::setQuitOnLastWindowClosed(true);
   QTimer::singleShot(0, [&] {
@@ -123,4 +170,7 @@ TEST(Shuffle, ClosingTheProgramDuringAShuffleStopsItAndEndsCleanly) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(closedMidShuffle);
   EXPECT_LT(w->ProgressBar->value(), 2) << "the shuffle stopped at once";
+  for (int value : values) EXPECT_LT(value, 2) << "the bar went on after the close";
+  EXPECT_EQ(GameState, QStringLiteral("newgame")) << "the shuffle never finished";
+  EXPECT_FALSE(w->btnNew->isEnabled()) << "the shuffle never finished";
 }

@@ -11,7 +11,7 @@
 #include "dialogs/ufrmInput.h"
 #include "store/registry.h"
 #include "tests/dialog_support.h"
-#include "tests/window_support.h"
+#include "tests/main_window_support.h"
 
 namespace {
 
@@ -172,8 +172,7 @@ TEST_F(Solve, ATerminationDuringTheNameEntryStillSavesTheRecord) {
   w->Panel1Click(w->tile(15));
   EXPECT_TRUE(terminate.ran());
   EXPECT_FALSE(w->isVisible());
-  const store::RegistryKey key("SOFTWARE\\Norvane\\Квадрон v3.0",
-                               (w.dir.path() + QStringLiteral("/kvadron.reg")).toStdString());
+  const store::RegistryKey key("SOFTWARE\\Norvane\\Квадрон v3.0", w.dir.path() / "kvadron.reg");
   EXPECT_EQ(key.readString("User1"), "Di");
   EXPECT_EQ(key.readString("Num1"), "42");
 }

@@ -1,4 +1,4 @@
-// A folder of its own for each test of the plain C++ libraries, removed
+// A folder of its own for each test (and each folder a test makes), removed
 // afterwards, with a way to write a file of exact bytes into it.
 #pragma once
 
@@ -6,13 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 class TempFolder {
  public:
   TempFolder() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("kvadron-") + test->test_suite_name() + "-" + test->name();
+    // Several runs of the suite may share the temporary folder, and one test
+    // may make several folders.
+    std::random_device random;
+    std::string name = std::string("kvadron-") + test->test_suite_name() + "-" + test->name() + "-" +
+                       std::to_string(random()) + std::to_string(random());
     for (char& c : name) c = (c == '/') ? '_' : c;  // parameterised tests
     path_ = std::filesystem::path(testing::TempDir()) / name;
     std::filesystem::remove_all(path_);
@@ -20,6 +25,8 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ignored;
+    // A test may have taken the write access away.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   TempFolder(const TempFolder&) = delete;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/language.h"
 
@@ -19,10 +21,15 @@ class FlatButton;
 using TextSetter = std::function<void(const QString&)>;
 using TextTargets = std::map<std::string, TextSetter, std::less<>>;
 
-// Applies language `number` from the main window's language file to the
-// targets; returns whether the language's section was found. Every target
-// of the table must be in `targets`. Texts are shown as plain text.
-bool applyWindowTexts(std::span<const lang::KeyBinding> table, int number, const TextTargets& targets);
+// Applies language `number` of `languageFile` to the targets; returns whether
+// the language's section was found. A table row whose target is not in
+// `targets` sets nothing (unboundTargets finds such rows). Texts are shown
+// as plain text.
+bool applyWindowTexts(const std::filesystem::path& languageFile, std::span<const lang::KeyBinding> table, int number,
+                      const TextTargets& targets);
+
+// The targets of `table` that `targets` does not bind, in table order.
+std::vector<std::string> unboundTargets(std::span<const lang::KeyBinding> table, const TextTargets& targets);
 
 // Setters for the usual targets.
 TextSetter setsTitle(FormFrame& frame);

@@ -1,5 +1,5 @@
 // The board's pure rules.
-#include "app/rules.h"
+#include "game/rules.h"
 
 #include <charconv>
 

@@ -1,7 +1,5 @@
-// The records list's line format and the blank-name rule.
-#include "dialogs/records_texts.h"
-
-#include <algorithm>
+// The records list's line format.
+#include "game/records.h"
 
 QString recordLine(int index, const QString& name, std::int32_t count) {
   const int rank = index + 1;
@@ -14,10 +12,4 @@ QStringList recordLines(const std::array<QString, 10>& names, const std::array<s
   QStringList lines;
   for (int i = 0; i < 10; ++i) lines << recordLine(i, names[std::size_t(i)], counts[std::size_t(i)]);
   return lines;
-}
-
-bool isBlankName(const QString& name) {
-  // Unicode spaces (a no-break space among them) look as blank as ASCII ones.
-  return std::all_of(name.begin(), name.end(),
-                     [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }

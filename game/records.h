@@ -1,5 +1,4 @@
-// The texts of the records table: the lines of the records list, and when a
-// typed name counts as blank.
+// The texts of the records table: the lines of the records list.
 #pragma once
 
 #include <QString>
@@ -13,6 +12,3 @@ QString recordLine(int index, const QString& name, std::int32_t count);
 
 // The ten lines of the table, best first.
 QStringList recordLines(const std::array<QString, 10>& names, const std::array<std::int32_t, 10>& counts);
-
-// True when nothing but blanks and control characters is left of the name.
-bool isBlankName(const QString& name);

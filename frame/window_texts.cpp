@@ -1,22 +1,26 @@
 // The language loader's Qt side.
-#include "app/window_texts.h"
+#include "frame/window_texts.h"
 
 #include <QLabel>
-#include <cassert>
 
-#include "app/ufrmMain.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
 #include "frame/hints.h"
 
-bool applyWindowTexts(std::span<const lang::KeyBinding> table, int number, const TextTargets& targets) {
-  assert(frmMain);
-  return lang::applyLanguage(frmMain->languageFile(), number, table,
+bool applyWindowTexts(const std::filesystem::path& languageFile, std::span<const lang::KeyBinding> table, int number,
+                      const TextTargets& targets) {
+  return lang::applyLanguage(languageFile, number, table,
                              [&targets](std::string_view target, const std::string& value) {
                                const auto setter = targets.find(target);
-                               assert(setter != targets.end() && "a key table target without a setter");
                                if (setter != targets.end()) setter->second(QString::fromStdString(value));
                              });
+}
+
+std::vector<std::string> unboundTargets(std::span<const lang::KeyBinding> table, const TextTargets& targets) {
+  std::vector<std::string> unbound;
+  for (const lang::KeyBinding& row : table)
+    if (!targets.contains(row.target)) unbound.emplace_back(row.target);
+  return unbound;
 }
 
 TextSetter setsTitle(FormFrame& frame) {
