@@ -31,8 +31,23 @@ struct KeyBinding {
 inline constexpr std::string_view TitleSuffix = " v3.3";
 inline constexpr std::string_view NoAboutText = "Не найден раздел в languages.ini";
 
+// The main window's texts that no control shows: what a screen reader is
+// told, and the way out of a failed save. A language that lacks one of
+// these keys keeps the Russian text. "%1", "%2", ... stand for the numbers
+// each text names.
+inline constexpr std::string_view BoardName = "Игровое поле";
+inline constexpr std::string_view CellText = "Ряд %1, столбец %2: фишка %3";    // row, column, tile
+inline constexpr std::string_view EmptyCellText = "Ряд %1, столбец %2: пусто";  // row, column
+inline constexpr std::string_view TileHomeText = "на своём месте";
+inline constexpr std::string_view TileAwayText = "не на своём месте";
+inline constexpr std::string_view MovedText =
+    "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4";                                 // tile, row, column, moves
+inline constexpr std::string_view NotMovedText = "Фишка %1 не рядом с пустой клеткой";  // tile
+inline constexpr std::string_view SolvedText = "Собрано! Ходов: %1";                    // moves
+inline constexpr std::string_view EndWithoutSavingText = "Выйти без сохранения";
+
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 12> MainKeys{{
+inline constexpr std::array<KeyBinding, 21> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -45,6 +60,15 @@ inline constexpr std::array<KeyBinding, 12> MainKeys{{
     {"frmMain.btnOptions.hint", "btnOptions.hint"},
     {"frmMain.Panel.hint", "lblXod.hint"},  // the move counter box
     {"frmMain.label", "Label3"},
+    {"frmMain.board", "ParentPanel", BoardName},
+    {"frmMain.board.cell", "ParentPanel.cell", CellText},
+    {"frmMain.board.empty", "ParentPanel.empty", EmptyCellText},
+    {"frmMain.tile.home", "tile.home", TileHomeText},
+    {"frmMain.tile.away", "tile.away", TileAwayText},
+    {"frmMain.moved", "moved", MovedText},
+    {"frmMain.notMoved", "notMoved", NotMovedText},
+    {"frmMain.solved", "solved", SolvedText},
+    {"frmMain.saveFailed.quit", "endWithoutSaving", EndWithoutSavingText},
 }};
 
 // About window. "memoAbout": empty the memo, then add the value as its only line.
