@@ -308,6 +308,20 @@ def open_records(game):
     check("the records window closed", wait_for(lambda: game.dialog() is None, 10) is not None)
 
 
+def read_status_bar(game):
+    """The pointer goes over New: the status bar's text, as the tree tells
+    it, is New's hint."""
+    status = find(game.main, lambda a: a.get_role() == Atspi.Role.STATUS_BAR)
+    button = find(game.main, lambda a: a.get_role() == Atspi.Role.PUSH_BUTTON and a.get_name() == "Новая")
+    if not check("the status bar and New are in the tree", status is not None and button is not None):
+        return
+    box = Atspi.Component.get_extents(button, Atspi.CoordType.SCREEN)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2)], check=True)
+    shown = wait_for(lambda: status.get_name() == "Начать новую игру", 10)
+    check("the status bar tells the hint under the pointer", shown, status.get_name())
+    subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+
+
 def saved_key(config):
     path = os.path.join(config, "Norvane", "kvadron.reg")
     with open(path, "rb") as f:
@@ -325,6 +339,7 @@ def main():
         check("the game is on the accessibility bus, with its board and counter",
               game.board is not None and game.counter is not None)
         if game.board is not None and game.counter is not None:
+            read_status_bar(game)
             open_records(game)
             play(game, heard)
             close = game.button(game.main, "Закрыть")
