@@ -10,7 +10,6 @@ FramedDialog::FramedDialog(QWidget* owner, GameData& data, DialogServices servic
       frame_(new FormFrame(this, clientSize, title, closeLeft)),
       data_(data),
       services_(std::move(services)) {
-  setWindowTitle(title);
   connect(frame_->btnClose, &QAbstractButton::clicked, this, &QWidget::close);
 }
 

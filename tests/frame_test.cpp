@@ -38,6 +38,7 @@ TEST(Frame, TitlePairFollowsEveryTitleChange) {
     f.setTitle(title);
     EXPECT_EQ(f.Label1->text(), title);
     EXPECT_EQ(f.Label2->text(), title);
+    EXPECT_EQ(d.windowTitle(), title) << "what task switchers and screen readers show";
     EXPECT_EQ(f.Label1->pos() - f.Label2->pos(), QPoint(2, -1));
     EXPECT_EQ(f.Label2->pos(), QPoint(16, 7));
     EXPECT_EQ(f.Label2->height(), 16);
