@@ -25,6 +25,9 @@ void FramedDialog::showEvent(QShowEvent* event) {
 
 void FramedDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
+    // As the close button does; where that is disabled (the name entry),
+    // Escape does nothing either.
+    if (frame_->btnClose->isEnabled()) frame_->btnClose->click();
     event->accept();
     return;
   }
