@@ -31,16 +31,14 @@ namespace {
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
 
-QString text(std::string_view builtIn) { return QString::fromUtf8(builtIn.data(), qsizetype(builtIn.size())); }
-
 BoardPanel* makeBoard(QWidget* parent) {
   auto* board = new BoardPanel(parent, 4, 4, QPoint(8, 8), TileStep);
   board->setObjectName(QStringLiteral("ParentPanel"));
   board->setGeometry(8, 71, 244, 244);
   board->setBevels(BevelPanel::Bevel::Lowered);
-  board->setAccessibleName(text(lang::BoardName));
-  board->setCellText(text(lang::CellText));
-  board->setEmptyCellText(text(lang::EmptyCellText));
+  board->setAccessibleName(builtInText(lang::BoardName));
+  board->setCellText(builtInText(lang::CellText));
+  board->setEmptyCellText(builtInText(lang::EmptyCellText));
   return board;
 }
 
@@ -76,8 +74,8 @@ TfrmMain::TfrmMain(MainSettings settings)
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
       StatusBar1(new QStatusBar(frame_->Panel)),
-      texts_{text(lang::TileHomeText), text(lang::TileAwayText), text(lang::MovedText),
-             text(lang::NotMovedText), text(lang::SolvedText),   text(lang::EndWithoutSavingText)},
+      texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText), builtInText(lang::MovedText),
+             builtInText(lang::NotMovedText), builtInText(lang::SolvedText),   builtInText(lang::EndWithoutSavingText)},
       settings_(std::move(settings)) {
   // 1. The window and its controls.
   setObjectName(QStringLiteral("frmMain"));
@@ -165,7 +163,7 @@ TextTargets TfrmMain::textTargets() {
     Label3->setText(legend);
     lblXod->setAccessibleName(legend);
   };
-  targets["ParentPanel"] = [this](const QString& name) { ParentPanel->setAccessibleName(name); };
+  addNameTarget(targets, ParentPanel);
   targets["ParentPanel.cell"] = [this](const QString& cell) { ParentPanel->setCellText(cell); };
   targets["ParentPanel.empty"] = [this](const QString& cell) { ParentPanel->setEmptyCellText(cell); };
   for (auto [target, spoken] :

@@ -19,6 +19,7 @@ QLineEdit* makeNameEdit(QWidget* parent) {
   edit->setObjectName(QStringLiteral("UserNameText"));
   edit->setGeometry(16, 57, 234, 19);
   edit->setFrame(false);
+  edit->setAccessibleName(builtInText(lang::NameEditName));
   return edit;
 }
 
@@ -52,6 +53,7 @@ TextTargets TfrmInput::textTargets() {
   targets["UserNameText"] = [this](const QString& text) { UserNameText->setText(text); };
   targets["ErrText"] = [](const QString& text) { ErrText = text; };
   targets["ErrCaption"] = [](const QString& text) { ErrCaption = text; };
+  addNameTarget(targets, UserNameText);
   return targets;
 }
 

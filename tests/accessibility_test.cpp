@@ -1,7 +1,7 @@
-// What a screen reader finds in the main window: the board as a table of
-// cells, the names of the buttons, the counter's value and the status bar's
-// text, what a move and a solved board tell, and presses that return before
-// the click they ask for runs.
+// What a screen reader finds: the board as a table of cells, the names of
+// the buttons, the counter's value and the status bar's text, what a move
+// and a solved board tell, presses that return before the click they ask
+// for runs, and the names of the dialogs' controls.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -10,7 +10,11 @@
 #include <QStatusBar>
 #include <vector>
 
+#include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
+#include "dialogs/ufrmLicense.h"
+#include "dialogs/ufrmOptions.h"
+#include "dialogs/ufrmRecords.h"
 #include "frame/announce.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
@@ -234,4 +238,43 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
             QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 7"));
   EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Description), QStringLiteral("in its place"));
+}
+
+TEST_F(Accessibility, TheDialogsNameTheirListsEditsSwatchesAndColourButtons) {
+  struct Named {
+    const char* control;
+    const char16_t* russian;
+    const char16_t* english;
+  };
+  const auto expectNames = [](QWidget* dialog, std::initializer_list<Named> controls, bool english) {
+    for (const Named& n : controls) {
+      auto* control = dialog->findChild<QWidget*>(QLatin1String(n.control));
+      ASSERT_NE(control, nullptr) << n.control;
+      EXPECT_EQ(textOf(control, QAccessible::Name), QString::fromUtf16(english ? n.english : n.russian)) << n.control;
+    }
+  };
+  for (const int language : {1, 2}) {
+    SCOPED_TRACE(language == 1 ? "Russian" : "English");
+    const bool english = language == 2;
+    DialogHarness<TfrmRecords> records(shippedLanguages(), language);
+    expectNames(records.show().get(), {{"lstRecords", u"Таблица рекордов", u"High-score table"}}, english);
+    DialogHarness<TfrmInput> input(shippedLanguages(), language);
+    expectNames(input.show().get(), {{"UserNameText", u"Имя игрока", u"Player name"}}, english);
+    DialogHarness<TfrmOptions> options(shippedLanguages(), language);
+    expectNames(
+        options.show().get(),
+        {
+            {"lstLang", u"Язык интерфейса", u"Interface language"},
+            {"Panel5", u"Цвет фишки не на своём месте", u"Colour of a tile out of place"},
+            {"cmdNewColor1", u"Изменить цвет фишки не на своём месте", u"Change the colour of a tile out of place"},
+            {"Panel4", u"Цвет фишки на своём месте", u"Colour of a tile in its place"},
+            {"cmdNewColor", u"Изменить цвет фишки на своём месте", u"Change the colour of a tile in its place"},
+        },
+        english);
+    DialogHarness<TfrmAbout> about(shippedLanguages(), language);
+    expectNames(about.show().get(), {{"memoAbout", u"Об игре", u"About the game"}}, english);
+    DialogHarness<TfrmLicense> licence(shippedLanguages(), language);
+    expectNames(licence.show().get(),
+                {{"memoLicense", u"Текст лицензионного соглашения", u"Text of the licence agreement"}}, english);
+  }
 }

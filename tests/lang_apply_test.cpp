@@ -42,7 +42,7 @@ TEST(LangApply, FoundSectionHandsEveryKeyInTableOrder) {
       {"lblXod.hint", "Move counter"},
       {"Label3", "Moves"},
       // The file lacks the texts that no control shows: they stay Russian.
-      {"ParentPanel", "Игровое поле"},
+      {"ParentPanel.name", "Игровое поле"},
       {"ParentPanel.cell", "Ряд %1, столбец %2: фишка %3"},
       {"ParentPanel.empty", "Ряд %1, столбец %2: пусто"},
       {"tile.home", "на своём месте"},
@@ -70,7 +70,7 @@ TEST(LangApply, SectionLackingKeysBlanksItsTargets) {
   ASSERT_TRUE(aboutFound);
   const Handed aboutExpected = {
       {"caption", ""},    {"btnClose.hint", ""},   {"memoAbout", "Не найден раздел в languages.ini"},
-      {"btnLicense", ""}, {"btnLicense.hint", ""},
+      {"btnLicense", ""}, {"btnLicense.hint", ""}, {"memoAbout.name", "Об игре"},
   };
   EXPECT_EQ(about, aboutExpected);
 }

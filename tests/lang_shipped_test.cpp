@@ -46,7 +46,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.btnOptions.hint", "btnOptions.hint", "Изменить настройки игры"},
         {"frmMain.Panel.hint", "lblXod.hint", "Количество сделанных ходов"},
         {"frmMain.label", "Label3", "Количество ходов"},
-        {"frmMain.board", "ParentPanel", "Игровое поле"},
+        {"frmMain.board", "ParentPanel.name", "Игровое поле"},
         {"frmMain.board.cell", "ParentPanel.cell", "Ряд %1, столбец %2: фишка %3"},
         {"frmMain.board.empty", "ParentPanel.empty", "Ряд %1, столбец %2: пусто"},
         {"frmMain.tile.home", "tile.home", "на своём месте"},
@@ -62,6 +62,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmAbout.label", "memoAbout", ""},
         {"frmAbout.btnLicense", "btnLicense", "Лицензия"},
         {"frmAbout.btnLicense.hint", "btnLicense.hint", "Прочитать лицензионное соглашение"},
+        {"frmAbout.memo", "memoAbout.name", "Об игре"},
     },
     {
         {"frmInp.caption", "caption", "Поздравляю!"},
@@ -73,6 +74,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmInp.defaulttext", "UserNameText", "Игрок"},
         {"frmInp.Err.lpText", "ErrText", ""},
         {"frmInp.Err.lpCaption", "ErrCaption", ""},
+        {"frmInp.edit", "UserNameText.name", "Имя игрока"},
     },
     {
         {"frmOpt.caption", "caption", "Настройки"},
@@ -83,6 +85,11 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmOpt.btnChange.hint", "cmdNewColor.hint", "Изменить цвет фишки"},
         {"frmOpt.btnChange1", "cmdNewColor1", "И&зменить"},
         {"frmOpt.btnChange1.hint", "cmdNewColor1.hint", "Изменить цвет фишки"},
+        {"frmOpt.lstLang", "lstLang.name", "Язык интерфейса"},
+        {"frmOpt.Panel5", "Panel5.name", "Цвет фишки не на своём месте"},
+        {"frmOpt.Panel4", "Panel4.name", "Цвет фишки на своём месте"},
+        {"frmOpt.btnChange1.name", "cmdNewColor1.name", "Изменить цвет фишки не на своём месте"},
+        {"frmOpt.btnChange.name", "cmdNewColor.name", "Изменить цвет фишки на своём месте"},
     },
     {
         {"frmRec.caption", "caption", "Рекорды"},
@@ -91,15 +98,17 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmRec.btnClose2.hint", "SpBtClose.hint", "Закрыть"},
         {"frmRec.btnReset", "btnReset", "&Очистить"},
         {"frmRec.btnReset.hint", "btnReset.hint", "Очистить список"},
+        {"frmRec.list", "lstRecords.name", "Таблица рекордов"},
     },
     {
         {"frmLic.caption", "caption", "Лицензионное соглашение"},
         {"frmLic.btnClose.hint", "btnClose.hint", "Закрыть"},
+        {"frmLic.memo", "memoLicense.name", "Текст лицензионного соглашения"},
     },
 };
 
 bool isButtonCaption(std::string_view target) {
-  return !target.ends_with(".hint") &&
+  return !target.ends_with(".hint") && !target.ends_with(".name") &&
          (target.starts_with("btn") || target.starts_with("cmd") || target.starts_with("SpBt"));
 }
 
