@@ -102,11 +102,12 @@ def has(acc, interface):
     return interface in acc.get_interfaces()
 
 
-def press(acc):
-    """Runs the press action; returns the seconds it took to come back, or
-    None when the call failed (a caller that waited too long gives up)."""
+def press(acc, action="Press"):
+    """Runs the press (or another) action; returns the seconds it took to
+    come back, or None when the call failed (a caller that waited too long
+    gives up)."""
     names = [Atspi.Action.get_action_name(acc, i) for i in range(Atspi.Action.get_n_actions(acc))]
-    index = names.index("Press")
+    index = names.index(action)
     began = time.monotonic()
     try:
         acc.do_action(index)
@@ -274,8 +275,10 @@ def play(game, heard):
         return
     told = game.board.get_description()
     check("the board says it is solved, with the count", "Собрано" in told and str(len(moves)) in told, told)
+    check("the name entry is titled \"Поздравляю!\"", dialog.get_name() == "Поздравляю!", dialog.get_name())
     edit = find(dialog, lambda a: a.get_role() == Atspi.Role.TEXT and has(a, "EditableText"))
-    if not check("the name entry has an edit", edit is not None):
+    if not check("the name entry has an edit named for the name", edit is not None and edit.get_name() == "Имя игрока",
+                 edit.get_name() if edit else "no edit"):
         return
     edit.set_text_contents(PLAYER)
     close = game.button(dialog, "Закрыть")
@@ -300,8 +303,10 @@ def open_records(game):
     check("pressing Records came back at once and opened the records", quick(took) and dialog is not None)
     if dialog is None:
         return
+    check("the records window is titled \"Рекорды\"", dialog.get_name() == "Рекорды", dialog.get_name())
     listed = find(dialog, lambda a: a.get_role() == Atspi.Role.LIST)
-    check("the records list is there", listed is not None)
+    check("the records list is named", listed is not None and listed.get_name() == "Таблица рекордов",
+          listed.get_name() if listed else "no list")
     close = game.button(dialog, "Закрыть")
     if close is not None:
         press(close)
@@ -320,6 +325,42 @@ def read_status_bar(game):
     shown = wait_for(lambda: status.get_name() == "Начать новую игру", 10)
     check("the status bar tells the hint under the pointer", shown, status.get_name())
     subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+
+
+def switch_to_english(game):
+    """Chooses English in Options through the tree: the titles the window
+    system shows, and every name, follow."""
+    took = press(game.button(game.main, "Настройки"))
+    dialog = wait_for(game.dialog, 10)
+    if not check("pressing Options came back at once and opened the options", quick(took) and dialog is not None):
+        return False
+    languages = find(dialog, lambda a: a.get_role() == Atspi.Role.LIST)
+    english = languages and find(languages, lambda a: a.get_name() == "English")
+    if not check("the language list is named and lists English",
+                 english is not None and languages.get_name() == "Язык интерфейса"):
+        return False
+    press(english, "Toggle")
+    check("the options window's title turned English", wait_for(lambda: dialog.get_name() == "Options", 10),
+          dialog.get_name())
+    check("the main window's title turned English", wait_for(lambda: game.main.get_name() == "Kvadron v3.3", 10),
+          game.main.get_name())
+    named = {a.get_name() for a in iter_tree(dialog)}
+    for name in ("Colour of a tile out of place", "Change the colour of a tile out of place",
+                 "Colour of a tile in its place", "Change the colour of a tile in its place"):
+        check("the options name \"%s\"" % name, name in named)
+    cell = game.board.get_child_at_index(0).get_name()
+    check("the board's cells speak English", cell.startswith("Row 1, column 1: "), cell)
+    close = game.button(dialog, "Close")
+    if close is not None:
+        press(close)
+    return check("the options window closed", wait_for(lambda: game.dialog() is None, 10) is not None)
+
+
+def iter_tree(acc, depth=0):
+    yield acc
+    if depth < 12:
+        for child in children(acc):
+            yield from iter_tree(child, depth + 1)
 
 
 def saved_key(config):
@@ -342,7 +383,8 @@ def main():
             read_status_bar(game)
             open_records(game)
             play(game, heard)
-            close = game.button(game.main, "Закрыть")
+            english = switch_to_english(game)
+            close = game.button(game.main, "Close" if english else "Закрыть")
             if check("the main window has a Close button", close is not None):
                 press(close)
                 try:
@@ -353,6 +395,8 @@ def main():
                 key = saved_key(config)
                 check("the record was saved with the name typed through the tree",
                       '"User1"="%s"' % PLAYER in key, key[:300])
+                if english:
+                    check("the language chosen through the tree was saved", '"LngNum"=dword:00000002' in key)
     except Gone as gone:
         check("the game could be played over AT-SPI", False, str(gone))
     finally:
