@@ -12,6 +12,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 import warnings
 
@@ -125,7 +126,9 @@ class Game:
     def __init__(self, game, config):
         self.config = config
         env = dict(os.environ, XDG_CONFIG_HOME=config, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # A file, not a pipe: a pipe nobody reads would stop a talkative game.
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=self.log)
         self.app = wait_for(self._application, 30)
         if self.app is None:
             raise Gone("the game did not appear on the accessibility bus")
@@ -139,7 +142,8 @@ class Game:
 
     def _application(self):
         if self.process.poll() is not None:
-            raise Gone("the game ended: " + self.process.stderr.read().decode(errors="replace"))
+            self.log.seek(0)
+            raise Gone("the game ended: " + self.log.read().decode(errors="replace"))
         desktop = Atspi.get_desktop(0)
         for app in children(desktop):
             if app.get_process_id() == self.process.pid:
