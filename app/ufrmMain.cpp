@@ -31,6 +31,17 @@ namespace {
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
 
+BoardPanel* makeBoard(QWidget* parent) {
+  auto* board = new BoardPanel(parent, 4, 4, QPoint(8, 8), TileStep);
+  board->setObjectName(QStringLiteral("ParentPanel"));
+  board->setGeometry(8, 71, 244, 244);
+  board->setBevels(BevelPanel::Bevel::Lowered);
+  board->setAccessibleName(builtInText(lang::BoardName));
+  board->setCellText(builtInText(lang::CellText));
+  board->setEmptyCellText(builtInText(lang::EmptyCellText));
+  return board;
+}
+
 }  // namespace
 
 QString applicationTitle() { return appTitle; }
@@ -57,12 +68,14 @@ TfrmMain::TfrmMain(MainSettings settings)
                             QStringLiteral("Просмотреть таблицу рекордов"), QRect(86, 6, 72, 25))),
       btnOptions(makeButton(Panel17, "btnOptions", QStringLiteral("Настрой&ки"),
                             QStringLiteral("Изменить настройки игры"), QRect(163, 6, 73, 25))),
-      ParentPanel(makePanel(frame_->Panel, "ParentPanel", QRect(8, 71, 244, 244), BevelPanel::Bevel::Lowered)),
+      ParentPanel(makeBoard(frame_->Panel)),
       Label3(makeLabel(frame_->Panel, "Label3", QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
                        pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
       StatusBar1(new QStatusBar(frame_->Panel)),
+      texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText), builtInText(lang::MovedText),
+             builtInText(lang::NotMovedText), builtInText(lang::SolvedText),   builtInText(lang::EndWithoutSavingText)},
       settings_(std::move(settings)) {
   // 1. The window and its controls.
   setObjectName(QStringLiteral("frmMain"));
@@ -84,8 +97,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setGeometry(2, 365, 255, 20);
   StatusBar1->setSizeGripEnabled(false);
-  StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
-  ParentPanel->setAccessibleName(QStringLiteral("Игровое поле"));
+  // No name of its own: a screen reader takes the text it shows as its name.
 
   const QFont tileFont = pixelFont(tileFamily, 21, true);
   for (int n = 1; n <= 16; ++n) {
@@ -96,8 +108,6 @@ TfrmMain::TfrmMain(MainSettings settings)
     tile->setCaption(QString::number(n));
     tile->setFont(tileFont);
     tile->setCursor(Qt::PointingHandCursor);
-    tile->setAccessibleRole(QAccessible::Button);
-    tile->setAccessibleName(QString::number(n));
     tiles_[std::size_t(n - 1)] = tile;
     if (n < 16) connect(tile, &BevelPanel::clicked, this, [this, tile] { Panel1Click(tile); });
   }
@@ -153,11 +163,22 @@ TextTargets TfrmMain::textTargets() {
     Label3->setText(legend);
     lblXod->setAccessibleName(legend);
   };
+  addNameTarget(targets, ParentPanel);
+  targets["ParentPanel.cell"] = [this](const QString& cell) { ParentPanel->setCellText(cell); };
+  targets["ParentPanel.empty"] = [this](const QString& cell) { ParentPanel->setEmptyCellText(cell); };
+  for (auto [target, spoken] :
+       {std::pair{"tile.home", &texts_.home}, std::pair{"tile.away", &texts_.away}, std::pair{"moved", &texts_.moved},
+        std::pair{"notMoved", &texts_.notMoved}, std::pair{"solved", &texts_.solved},
+        std::pair{"endWithoutSaving", &texts_.endWithoutSaving}})
+    targets[target] = [spoken](const QString& value) { *spoken = value; };
   return targets;
 }
 
 void TfrmMain::ApplyLanguage(int number) {
-  if (applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) hints_->refresh();
+  if (!applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) return;
+  hints_->refresh();
+  for (int n = 1; n <= 15; ++n) describePlace(tile(n));
+  ParentPanel->allCellsChanged();
 }
 
 DialogServices TfrmMain::dialogServices() {
@@ -172,26 +193,21 @@ bool TfrmMain::onHomeCell(const BevelPanel* tile) const {
 }
 
 void TfrmMain::recolor(BevelPanel* tile) {
-  const bool home = onHomeCell(tile);
-  tile->setCaptionColor(home ? TrueColor : FalseColor);
-  const QString place = home ? QStringLiteral("на своём месте") : QStringLiteral("не на своём месте");
-  if (tile->accessibleDescription() != place) {
-    tile->setAccessibleDescription(place);
-    QAccessibleEvent changed(tile, QAccessible::DescriptionChanged);
-    announce(changed);
-  }
+  tile->setCaptionColor(onHomeCell(tile) ? TrueColor : FalseColor);
+  describePlace(tile);
+}
+
+void TfrmMain::describePlace(BevelPanel* tile) {
+  // The cell holding the tile tells this; the board announces it with the move.
+  const QString& place = onHomeCell(tile) ? texts_.home : texts_.away;
+  if (tile->accessibleDescription() != place) tile->setAccessibleDescription(place);
 }
 
 namespace {
 
-// Repaints where the tile stood with a pixel to spare (a fractional display
-// scale rounds the old place inwards and would leave a line of it behind),
-// and lets a screen reader know that the tile went elsewhere.
-void tileMoved(BevelPanel* tile, QRect from) {
-  tile->parentWidget()->update(from.adjusted(-1, -1, 1, 1));
-  QAccessibleEvent moved(tile, QAccessible::LocationChanged);
-  announce(moved);
-}
+// Repaints where the tile stood with a pixel to spare: a fractional display
+// scale rounds the old place inwards and would leave a line of it behind.
+void tileMoved(BevelPanel* tile, QRect from) { tile->parentWidget()->update(from.adjusted(-1, -1, 1, 1)); }
 
 }  // namespace
 
@@ -199,11 +215,13 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   BevelPanel* hole = tile(16);
   const auto cell = [](const BevelPanel* p) { return rules::Cell{p->x(), p->y()}; };
   const bool counting = GameState == QLatin1String("playgame");
+  bool moved = false;
   if (rules::slidesSideways(cell(sender), cell(hole), TileStep)) {
     const QRect from = sender->geometry();
     sender->move(hole->x(), sender->y());
     hole->move(from.left(), hole->y());
     tileMoved(sender, from);
+    moved = true;
     if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
   }
   if (rules::slidesVertically(cell(sender), cell(hole), TileStep)) {
@@ -211,13 +229,27 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     sender->move(sender->x(), hole->y());
     hole->move(hole->x(), from.top());
     tileMoved(sender, from);
+    moved = true;
     if (counting) MoveCount = std::int32_t(std::uint32_t(MoveCount) + 1u);
   }
   recolor(sender);
   if (GameState == QLatin1String("playgame")) {
     lblXod->setCaption(QString::number(MoveCount));
+    tellMove(sender, moved);
     CheckSolved();
   }
+}
+
+void TfrmMain::tellMove(BevelPanel* sender, bool moved) {
+  if (sender == tile(16)) return;  // a key that is no tile's: nothing to tell
+  if (!moved) {
+    ParentPanel->tell(fillIn(texts_.notMoved, {sender->caption()}));
+    return;
+  }
+  ParentPanel->cellsChanged({sender, tile(16)});
+  const QString row = QString::number((sender->y() - 8) / TileStep + 1);
+  const QString column = QString::number((sender->x() - 8) / TileStep + 1);
+  ParentPanel->tell(fillIn(texts_.moved, {sender->caption(), row, column, QString::number(MoveCount)}));
 }
 
 void TfrmMain::RecolorTiles() {
@@ -240,6 +272,7 @@ void TfrmMain::NewGame() {
   GameState = QStringLiteral("newgame");
   MoveCount = 0;
   lblXod->setCaption(QStringLiteral("0"));
+  ParentPanel->tell(QString());  // what the last game told is over with it
   // A frame shows many steps: painting each one would only slow the shuffle.
   PaintThrottle throttle(this);
   for (int i = 0; i <= 1500; ++i) {
@@ -254,13 +287,14 @@ void TfrmMain::NewGame() {
   GameState = QStringLiteral("playgame");
   ProgressBar->setValue(0);
   btnNew->setEnabled(true);
+  ParentPanel->allCellsChanged();
 }
 
 void TfrmMain::CheckSolved() {
   int home = 0;
   for (int n = 1; n <= 15; ++n) home += onHomeCell(tile(n)) ? 1 : 0;
   if (home != 15) return;
-  ParentPanel->setAccessibleDescription(QStringLiteral("Собрано! Ходов: %1").arg(MoveCount));
+  ParentPanel->tell(fillIn(texts_.solved, {QString::number(MoveCount)}));
   QAccessibleEvent solved(ParentPanel, QAccessible::Alert);
   announce(solved);
   if (MoveCount < RecordNum[9]) {

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "frame/bevelpanel.h"
+#include "frame/boardpanel.h"
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
@@ -79,7 +80,7 @@ class TfrmMain : public QWidget, public GameData {
   FlatButton* const btnNew;
   FlatButton* const btnRecords;
   FlatButton* const btnOptions;
-  BevelPanel* const ParentPanel;
+  BoardPanel* const ParentPanel;
   QLabel* const Label3;
   BevelPanel* const lblXod;
   QProgressBar* const ProgressBar;
@@ -97,9 +98,18 @@ class TfrmMain : public QWidget, public GameData {
   void btnOptionsClick();
   void btnHelpClick();
   void recolor(BevelPanel* tile);
+  void describePlace(BevelPanel* tile);
+  // Tells a screen reader what a click in play did.
+  void tellMove(BevelPanel* sender, bool moved);
   bool onHomeCell(const BevelPanel* tile) const;
   bool askEndWithoutSaving(const QString& error);
   void saveOnEnd();  // a save that cannot fail the ending
+
+  // The texts that no control holds, in the language applied last: what a
+  // screen reader is told, and the failed save's way out.
+  struct Texts {
+    QString home, away, moved, notMoved, solved, endWithoutSaving;
+  } texts_;
 
   MainSettings settings_;
   std::filesystem::path languageFile_;

@@ -90,7 +90,7 @@ bool TfrmMain::askEndWithoutSaving(const QString& error) {
   box.setTextFormat(Qt::PlainText);
   QPushButton* keepPlaying = box.addButton(QMessageBox::Ok);
   // Where the key can never be written, this is the player's way out.
-  QPushButton* endAnyway = box.addButton(QStringLiteral("Выйти без сохранения"), QMessageBox::DestructiveRole);
+  QPushButton* endAnyway = box.addButton(texts_.endWithoutSaving, QMessageBox::DestructiveRole);
   box.setDefaultButton(keepPlaying);
   box.setEscapeButton(keepPlaying);
   box.exec();

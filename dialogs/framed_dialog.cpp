@@ -10,7 +10,6 @@ FramedDialog::FramedDialog(QWidget* owner, GameData& data, DialogServices servic
       frame_(new FormFrame(this, clientSize, title, closeLeft)),
       data_(data),
       services_(std::move(services)) {
-  setWindowTitle(title);
   connect(frame_->btnClose, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
@@ -26,6 +25,9 @@ void FramedDialog::showEvent(QShowEvent* event) {
 
 void FramedDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
+    // As the close button does; where that is disabled (the name entry),
+    // Escape does nothing either.
+    if (frame_->btnClose->isEnabled()) frame_->btnClose->click();
     event->accept();
     return;
   }

@@ -50,7 +50,7 @@ class FramedDialog : public QDialog {
   const DialogServices& services() const { return services_; }
 
   void showEvent(QShowEvent* event) override;
-  // Escape closes no dialog: each closes by its own buttons.
+  // Escape presses the close button of the strip.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -63,6 +63,7 @@ TfrmAbout::TfrmAbout(QWidget* owner, GameData& data, DialogServices services)
   Bevel1->setFrameShadow(QFrame::Sunken);
   HuperLink->setCursor(Qt::PointingHandCursor);
   HuperLink->installEventFilter(this);
+  memoAbout->setAccessibleName(builtInText(lang::AboutMemoName));
 
   connect(btnLicense, &QAbstractButton::clicked, this, &TfrmAbout::btnLicenseClick);
 }
@@ -84,6 +85,7 @@ TextTargets TfrmAbout::textTargets() {
   TextTargets targets = frameTargets(frame());
   // The value becomes the memo's only line, shown from its start.
   targets["memoAbout"] = [this](const QString& text) { memoAbout->setPlainText(text); };
+  addNameTarget(targets, memoAbout);
   addButtonTargets(targets, btnLicense);
   return targets;
 }

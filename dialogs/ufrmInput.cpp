@@ -1,6 +1,7 @@
 // The name-entry window: layout, texts, and the refusal of a blank name.
 #include "dialogs/ufrmInput.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,7 @@ QLineEdit* makeNameEdit(QWidget* parent) {
   edit->setObjectName(QStringLiteral("UserNameText"));
   edit->setGeometry(16, 57, 234, 19);
   edit->setFrame(false);
+  edit->setAccessibleName(builtInText(lang::NameEditName));
   return edit;
 }
 
@@ -39,6 +41,7 @@ TfrmInput::TfrmInput(QWidget* owner, GameData& data, DialogServices services)
   setObjectName(QStringLiteral("frmInput"));
   btnClose->setEnabled(false);
   UserNameText->setFocus();
+  UserNameText->installEventFilter(this);
   connect(cmdClose, &QAbstractButton::clicked, this, &TfrmInput::cmdCloseClick);
 }
 
@@ -50,6 +53,7 @@ TextTargets TfrmInput::textTargets() {
   targets["UserNameText"] = [this](const QString& text) { UserNameText->setText(text); };
   targets["ErrText"] = [](const QString& text) { ErrText = text; };
   targets["ErrCaption"] = [](const QString& text) { ErrCaption = text; };
+  addNameTarget(targets, UserNameText);
   return targets;
 }
 
@@ -62,6 +66,27 @@ void TfrmInput::FormShow() {
 void TfrmInput::cmdCloseClick() {
   if (refuseBlankName()) return;
   close();
+}
+
+void TfrmInput::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    cmdCloseClick();
+    return;
+  }
+  FramedDialog::keyPressEvent(event);
+}
+
+bool TfrmInput::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == UserNameText && event->type() == QEvent::KeyPress) {
+    // The accelerators have had the key by now. Alt with Ctrl is AltGr on
+    // Windows, which types characters of its own.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ControlModifier) && !key->text().isEmpty()) return true;
+  }
+  return FramedDialog::eventFilter(watched, event);
 }
 
 void TfrmInput::done(int result) {

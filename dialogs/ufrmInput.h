@@ -40,6 +40,12 @@ class TfrmInput : public FramedDialog {
   // window (its button, a close request from the window manager) ends here.
   void done(int result) override;
 
+ protected:
+  // Enter and keypad Enter act as cmdClose.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Keeps an Alt+letter that pressed no button out of the name.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FormShow() override;
   void cmdCloseClick();

@@ -46,6 +46,13 @@ TfrmLicense::TfrmLicense(QWidget* owner, GameData& data, DialogServices services
       memoLicense(makeInfoMemo(Panel2, "memoLicense", QRect(7, 7, 341, 231))) {
   setObjectName(QStringLiteral("frmLicense"));
   memoLicense->setPlainText(licenseText());
+  memoLicense->setAccessibleName(builtInText(lang::LicenseMemoName));
+}
+
+TextTargets TfrmLicense::textTargets() {
+  TextTargets targets = frameTargets(frame());
+  addNameTarget(targets, memoLicense);
+  return targets;
 }
 
 void TfrmLicense::FormShow() { ApplyLanguage(data().LngNum); }

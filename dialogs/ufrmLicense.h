@@ -15,7 +15,7 @@ class TfrmLicense : public FramedDialog {
   TfrmLicense(QWidget* owner, GameData& data, DialogServices services);
 
   std::span<const lang::KeyBinding> keyTable() const override { return lang::LicenseKeys; }
-  TextTargets textTargets() override { return frameTargets(frame()); }
+  TextTargets textTargets() override;
 
   BevelPanel* const Panel2;
   QPlainTextEdit* const memoLicense;

@@ -75,6 +75,13 @@ TfrmOptions::TfrmOptions(QWidget* owner, GameData& data, DialogServices services
   lstLang->setSelectionMode(QAbstractItemView::SingleSelection);
   lstLang->setUniformItemSizes(true);
   lstLang->setItemDelegate(new FixedRowHeight(lstLang));
+  // The rows of the colours have no labels: a screen reader names each
+  // swatch and button by the colour it shows or changes.
+  lstLang->setAccessibleName(builtInText(lang::LanguageListName));
+  Panel5->setAccessibleName(builtInText(lang::AwaySwatchName));
+  Panel4->setAccessibleName(builtInText(lang::HomeSwatchName));
+  cmdNewColor1->setAccessibleName(builtInText(lang::AwayColorButtonName));
+  cmdNewColor->setAccessibleName(builtInText(lang::HomeColorButtonName));
 
   // Every change of the selection the player makes, by mouse or arrow keys,
   // applies that language at once.
@@ -106,6 +113,8 @@ TextTargets TfrmOptions::textTargets() {
   targets["Label4"] = setsText(Label4);
   addButtonTargets(targets, cmdNewColor);
   addButtonTargets(targets, cmdNewColor1);
+  for (QWidget* named : std::initializer_list<QWidget*>{lstLang, Panel5, Panel4, cmdNewColor1, cmdNewColor})
+    addNameTarget(targets, named);
   return targets;
 }
 

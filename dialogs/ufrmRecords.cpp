@@ -13,6 +13,7 @@ constexpr int lineHeight = 13;
 QListWidget* makeList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QStringLiteral("lstRecords"));
+  list->setAccessibleName(builtInText(lang::RecordsListName));
   list->setGeometry(13, 38, 209, 179);
   list->setFrameShape(QFrame::NoFrame);
   list->setFont(pixelFont(uiFamily, 11));
@@ -42,6 +43,7 @@ TextTargets TfrmRecords::textTargets() {
   TextTargets targets = frameTargets(frame());
   addButtonTargets(targets, SpBtClose);
   addButtonTargets(targets, btnReset);
+  addNameTarget(targets, lstRecords);
   return targets;
 }
 

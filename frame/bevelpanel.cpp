@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstdint>
+#include <limits>
 
 #include "frame/announce.h"
 
@@ -33,9 +35,9 @@ void drawBevel(QPainter& p, QRect& rect, BevelPanel::Bevel bevel, int width, con
     frame3D(p, rect, dark, light, width);
 }
 
-// The screen reader's view of a panel: its role, its caption as its value,
-// and a press action for a panel that is clicked (a tile).
-class BevelPanelAccessible : public QAccessibleWidget {
+// The screen reader's view of a panel: its role, and for a value box
+// (static text) its caption as its value, a number where it is one.
+class BevelPanelAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit BevelPanelAccessible(BevelPanel* panel) : QAccessibleWidget(panel, panel->accessibleRole()) {}
 
@@ -45,18 +47,25 @@ class BevelPanelAccessible : public QAccessibleWidget {
     if (t == QAccessible::Value) return panel()->caption();
     return QAccessibleWidget::text(t);
   }
-  QStringList actionNames() const override {
-    return panel()->accessibleRole() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface && isValueBox()) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
   }
-  void doAction(const QString& action) override {
-    if (action == pressAction() && panel()->accessibleRole() == QAccessible::Button) emit panel()->clicked();
-  }
+
+  QVariant currentValue() const override { return panel()->caption().toDouble(); }
+  void setCurrentValue(const QVariant&) override {}  // shown, never set from outside
+  // A value box shows a count.
+  QVariant maximumValue() const override { return double(std::numeric_limits<std::int32_t>::max()); }
+  QVariant minimumValue() const override { return 0.0; }
+  QVariant minimumStepSize() const override { return 1.0; }
 
  private:
   BevelPanel* panel() const { return static_cast<BevelPanel*>(widget()); }
+  bool isValueBox() const { return panel()->accessibleRole() == QAccessible::StaticText; }
 };
 
-QAccessibleInterface* bevelPanelInterface(const QString&, QObject* object) {
+QAccessibleInterface* bevelPanelInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String("BevelPanel")) return nullptr;
   auto* panel = qobject_cast<BevelPanel*>(object);
   return panel ? new BevelPanelAccessible(panel) : nullptr;
 }

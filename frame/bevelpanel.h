@@ -31,8 +31,8 @@ class BevelPanel : public QWidget {
   void setCaptionColor(TColor color);
   TColor captionColor() const { return captionColor_; }
 
-  // What a screen reader takes the panel for: a tile is a button that can
-  // be pressed, a value box shows its caption as its value.
+  // What a screen reader takes the panel for: a value box (static text)
+  // shows its caption as its value.
   void setAccessibleRole(QAccessible::Role role) { role_ = role; }
   QAccessible::Role accessibleRole() const { return role_; }
 

@@ -1,10 +1,63 @@
-// The shared flat button.
+// The shared flat button and what a screen reader makes of it.
 #include "frame/flatbutton.h"
+
+#include <QAccessibleWidget>
 
 #include "frame/colors.h"
 #include "frame/fonts.h"
 
+namespace {
+
+// A caption as a screen reader says it: without the '&' that marks the
+// accelerator ("&&" stands for a plain '&').
+QString spokenCaption(const QString& caption) {
+  QString spoken;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+    spoken += caption[i];
+  }
+  return spoken;
+}
+
+// A push button whose press runs after the action has returned: the click
+// may open a modal window, and a screen reader that waits for its reply
+// until that window closes gives up on it.
+class FlatButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit FlatButtonAccessible(FlatButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return spokenCaption(button()->caption());
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action != pressAction() || !button()->isEnabled()) return;
+    FlatButton* pressed = button();
+    QMetaObject::invokeMethod(
+        pressed,
+        [pressed] {
+          if (pressed->isEnabled() && pressed->isVisible()) pressed->click();
+        },
+        Qt::QueuedConnection);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  FlatButton* button() const { return static_cast<FlatButton*>(widget()); }
+};
+
+QAccessibleInterface* flatButtonInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String("FlatButton")) return nullptr;
+  auto* button = qobject_cast<FlatButton*>(object);
+  return button ? new FlatButtonAccessible(button) : nullptr;
+}
+
+}  // namespace
+
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(flatButtonInterface), true);
+  (void)factoryInstalled;
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -103,6 +103,8 @@ void FormFrame::setTitle(const QString& title) {
     label->setText(title);
     label->resize(label->fontMetrics().horizontalAdvance(title) + 1, 16);
   }
+  // Task switchers and screen readers show the window system's title.
+  form_->setWindowTitle(title);
 }
 
 bool FormFrame::eventFilter(QObject* watched, QEvent* event) {

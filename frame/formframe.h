@@ -27,7 +27,8 @@ class FormFrame : public QObject {
   // The frame of a window built with one, or null.
   static FormFrame* of(const QWidget* form);
 
-  // Both title labels take the text; they size themselves to it.
+  // Both title labels take the text, and so does the window's own title;
+  // the labels size themselves to it.
   void setTitle(const QString& title);
   QString title() const { return Label2->text(); }
 

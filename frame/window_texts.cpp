@@ -41,6 +41,14 @@ void addButtonTargets(TextTargets& targets, FlatButton* button) {
   targets[name + ".hint"] = setsHint(button);
 }
 
+void addNameTarget(TextTargets& targets, QWidget* widget) {
+  targets[widget->objectName().toStdString() + ".name"] = [widget](const QString& text) {
+    widget->setAccessibleName(text);
+  };
+}
+
+QString builtInText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 TextTargets frameTargets(FormFrame& frame) {
   return {{"caption", setsTitle(frame)}, {"btnClose.hint", setsHint(frame.btnClose)}};
 }

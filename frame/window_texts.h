@@ -39,5 +39,11 @@ TextSetter setsText(QLabel* label);
 // A button's caption and hint: the targets "<name>" and "<name>.hint".
 void addButtonTargets(TextTargets& targets, FlatButton* button);
 
+// The name a screen reader gives a control: the target "<name>.name".
+void addNameTarget(TextTargets& targets, QWidget* widget);
+
+// A text of the key tables (UTF-8), e.g. a control's built-in name.
+QString builtInText(std::string_view text);
+
 // "caption" and "btnClose.hint": the targets every window's frame has.
 TextTargets frameTargets(FormFrame& frame);

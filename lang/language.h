@@ -31,8 +31,23 @@ struct KeyBinding {
 inline constexpr std::string_view TitleSuffix = " v3.3";
 inline constexpr std::string_view NoAboutText = "Не найден раздел в languages.ini";
 
+// The main window's texts that no control shows: what a screen reader is
+// told, and the way out of a failed save. A language that lacks one of
+// these keys keeps the Russian text. "%1", "%2", ... stand for the numbers
+// each text names.
+inline constexpr std::string_view BoardName = "Игровое поле";
+inline constexpr std::string_view CellText = "Ряд %1, столбец %2: фишка %3";    // row, column, tile
+inline constexpr std::string_view EmptyCellText = "Ряд %1, столбец %2: пусто";  // row, column
+inline constexpr std::string_view TileHomeText = "на своём месте";
+inline constexpr std::string_view TileAwayText = "не на своём месте";
+inline constexpr std::string_view MovedText =
+    "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4";                                 // tile, row, column, moves
+inline constexpr std::string_view NotMovedText = "Фишка %1 не рядом с пустой клеткой";  // tile
+inline constexpr std::string_view SolvedText = "Собрано! Ходов: %1";                    // moves
+inline constexpr std::string_view EndWithoutSavingText = "Выйти без сохранения";
+
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 12> MainKeys{{
+inline constexpr std::array<KeyBinding, 21> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -45,20 +60,42 @@ inline constexpr std::array<KeyBinding, 12> MainKeys{{
     {"frmMain.btnOptions.hint", "btnOptions.hint"},
     {"frmMain.Panel.hint", "lblXod.hint"},  // the move counter box
     {"frmMain.label", "Label3"},
+    {"frmMain.board", "ParentPanel.name", BoardName},
+    {"frmMain.board.cell", "ParentPanel.cell", CellText},
+    {"frmMain.board.empty", "ParentPanel.empty", EmptyCellText},
+    {"frmMain.tile.home", "tile.home", TileHomeText},
+    {"frmMain.tile.away", "tile.away", TileAwayText},
+    {"frmMain.moved", "moved", MovedText},
+    {"frmMain.notMoved", "notMoved", NotMovedText},
+    {"frmMain.solved", "solved", SolvedText},
+    {"frmMain.saveFailed.quit", "endWithoutSaving", EndWithoutSavingText},
 }};
 
+// The names a screen reader gives the dialogs' controls that show none of
+// their own; a language that lacks one of these keys keeps the Russian.
+inline constexpr std::string_view AboutMemoName = "Об игре";
+inline constexpr std::string_view NameEditName = "Имя игрока";
+inline constexpr std::string_view LanguageListName = "Язык интерфейса";
+inline constexpr std::string_view AwaySwatchName = "Цвет фишки не на своём месте";
+inline constexpr std::string_view HomeSwatchName = "Цвет фишки на своём месте";
+inline constexpr std::string_view AwayColorButtonName = "Изменить цвет фишки не на своём месте";
+inline constexpr std::string_view HomeColorButtonName = "Изменить цвет фишки на своём месте";
+inline constexpr std::string_view RecordsListName = "Таблица рекордов";
+inline constexpr std::string_view LicenseMemoName = "Текст лицензионного соглашения";
+
 // About window. "memoAbout": empty the memo, then add the value as its only line.
-inline constexpr std::array<KeyBinding, 5> AboutKeys{{
+inline constexpr std::array<KeyBinding, 6> AboutKeys{{
     {"frmAbout.caption", "caption"},
     {"frmAbout.btnClose.hint", "btnClose.hint"},
     {"frmAbout.label", "memoAbout", NoAboutText},
     {"frmAbout.btnLicense", "btnLicense"},
     {"frmAbout.btnLicense.hint", "btnLicense.hint"},
+    {"frmAbout.memo", "memoAbout.name", AboutMemoName},
 }};
 
 // Name-entry window. "UserNameText" is the edit's text; "ErrText" and
 // "ErrCaption" are the text and caption of the empty-name error box.
-inline constexpr std::array<KeyBinding, 9> InputKeys{{
+inline constexpr std::array<KeyBinding, 10> InputKeys{{
     {"frmInp.caption", "caption"},
     {"frmInp.btnClose1.hint", "btnClose.hint"},
     {"frmInp.btnClose2", "cmdClose"},
@@ -68,12 +105,13 @@ inline constexpr std::array<KeyBinding, 9> InputKeys{{
     {"frmInp.defaulttext", "UserNameText"},
     {"frmInp.Err.lpText", "ErrText"},
     {"frmInp.Err.lpCaption", "ErrCaption"},
+    {"frmInp.edit", "UserNameText.name", NameEditName},
 }};
 
 // Options window. When applyLanguage returns true for this table, the window
 // then applies the same number to the main window with MainKeys (this
 // window's file has been released by then; each call opens it anew).
-inline constexpr std::array<KeyBinding, 8> OptionsKeys{{
+inline constexpr std::array<KeyBinding, 13> OptionsKeys{{
     {"frmOpt.caption", "caption"},
     {"frmOpt.btnClose.hint", "btnClose.hint"},
     {"frmOpt.LngPanel", "Label3"},
@@ -82,22 +120,29 @@ inline constexpr std::array<KeyBinding, 8> OptionsKeys{{
     {"frmOpt.btnChange.hint", "cmdNewColor.hint"},
     {"frmOpt.btnChange1", "cmdNewColor1"},
     {"frmOpt.btnChange1.hint", "cmdNewColor1.hint"},
+    {"frmOpt.lstLang", "lstLang.name", LanguageListName},
+    {"frmOpt.Panel5", "Panel5.name", AwaySwatchName},
+    {"frmOpt.Panel4", "Panel4.name", HomeSwatchName},
+    {"frmOpt.btnChange1.name", "cmdNewColor1.name", AwayColorButtonName},
+    {"frmOpt.btnChange.name", "cmdNewColor.name", HomeColorButtonName},
 }};
 
 // Records window.
-inline constexpr std::array<KeyBinding, 6> RecordsKeys{{
+inline constexpr std::array<KeyBinding, 7> RecordsKeys{{
     {"frmRec.caption", "caption"},
     {"frmRec.btnClose1.hint", "btnClose.hint"},
     {"frmRec.btnClose2", "SpBtClose"},
     {"frmRec.btnClose2.hint", "SpBtClose.hint"},
     {"frmRec.btnReset", "btnReset"},
     {"frmRec.btnReset.hint", "btnReset.hint"},
+    {"frmRec.list", "lstRecords.name", RecordsListName},
 }};
 
 // Licence window.
-inline constexpr std::array<KeyBinding, 2> LicenseKeys{{
+inline constexpr std::array<KeyBinding, 3> LicenseKeys{{
     {"frmLic.caption", "caption"},
     {"frmLic.btnClose.hint", "btnClose.hint"},
+    {"frmLic.memo", "memoLicense.name", LicenseMemoName},
 }};
 
 // Hands one text to its control; called in table order, at once per key.

@@ -1,21 +1,30 @@
-// What a screen reader finds in the main window: names, descriptions and
-// values of the tiles, buttons, counter and status bar, the press action of
-// a tile, and the events that announce a move and a solved board.
+// What a screen reader finds: the board as a table of cells, the names of
+// the buttons, the counter's value and the status bar's text, what a move
+// and a solved board tell, presses that return before the click they ask
+// for runs, and the names of the dialogs' controls.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <vector>
 
+#include "dialogs/ufrmAbout.h"
+#include "dialogs/ufrmInput.h"
+#include "dialogs/ufrmLicense.h"
+#include "dialogs/ufrmOptions.h"
+#include "dialogs/ufrmRecords.h"
 #include "frame/announce.h"
+#include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
 
 namespace {
 
 struct Heard {
-  QObject* object;
+  QAccessibleInterface* where;
   QAccessible::Event type;
-  QString value;
+  QString text;  // the description or name told, or the value, as it was then
 };
 class Accessibility : public ::testing::Test {
  protected:
@@ -23,35 +32,90 @@ class Accessibility : public ::testing::Test {
   // heard where the program hands them to Qt.
   void SetUp() override {
     setAnnouncementListener([this](const QAccessibleEvent& event) {
-      QString value;
+      QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId());
+      if (!where && event.object()) where = QAccessible::queryAccessibleInterface(event.object());
+      QString text;
       if (event.type() == QAccessible::ValueChanged)
-        value = static_cast<const QAccessibleValueChangeEvent&>(event).value().toString();
-      events.push_back({event.object(), event.type(), value});
+        text = static_cast<const QAccessibleValueChangeEvent&>(event).value().toString();
+      else if (event.type() == QAccessible::DescriptionChanged && where)
+        text = where->text(QAccessible::Description);
+      else if (event.type() == QAccessible::NameChanged && where)
+        text = where->text(QAccessible::Name);
+      events.push_back({where, event.type(), text});
     });
   }
   void TearDown() override { setAnnouncementListener(nullptr); }
-  bool heardOf(QObject* object, QAccessible::Event type, const QString& value = {}) const {
+  bool heard(QAccessibleInterface* where, QAccessible::Event type, const QString& text = {}) const {
     for (const Heard& h : events)
-      if (h.object == object && h.type == type && (value.isEmpty() || h.value == value)) return true;
+      if (h.where == where && h.type == type && (text.isEmpty() || h.text == text)) return true;
     return false;
   }
   std::vector<Heard> events;
 };
 
-QString textOf(QObject* object, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(object)->text(t); }
+QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+QString textOf(QObject* object, QAccessible::Text t) { return accessible(object)->text(t); }
+
+QAccessibleInterface* cell(TfrmMain& w, int row, int column) {
+  return accessible(w.ParentPanel)->tableInterface()->cellAt(row, column);
+}
+
+void press(QAccessibleInterface* target) {
+  ASSERT_NE(target->actionInterface(), nullptr);
+  ASSERT_TRUE(target->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Tile 15 one step left of its home cell, tiles 1 and 2 swapped.
+constexpr std::array<int, 16> nearlySolved = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15};
 
 }  // namespace
 
-TEST_F(Accessibility, ControlsHaveNamesAndDescriptions) {
+TEST_F(Accessibility, TheBoardIsATableWhoseCellsSayTheirPlaceAndTile) {
   MainWindowHarness w;
-  setBoard(*w.window, {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  setBoard(*w.window, nearlySolved);
   w->RecolorTiles();
-  QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(w->tile(7));
-  EXPECT_EQ(tile->role(), QAccessible::Button);
-  EXPECT_EQ(tile->text(QAccessible::Name), QStringLiteral("7"));
-  EXPECT_EQ(tile->text(QAccessible::Description), QStringLiteral("на своём месте"));
-  EXPECT_EQ(textOf(w->tile(1), QAccessible::Description), QStringLiteral("не на своём месте"));
+  QAccessibleInterface* board = accessible(w->ParentPanel);
+  EXPECT_EQ(board->role(), QAccessible::Table);
+  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Игровое поле"));
+  ASSERT_NE(board->tableInterface(), nullptr);
+  EXPECT_EQ(board->tableInterface()->rowCount(), 4);
+  EXPECT_EQ(board->tableInterface()->columnCount(), 4);
+  ASSERT_EQ(board->childCount(), 16) << "the cells are the board's only children";
 
+  const struct {
+    int row, column;
+    const char16_t* name;
+    const char16_t* description;
+    bool pressable;
+  } cells[] = {
+      {0, 0, u"Ряд 1, столбец 1: фишка 2", u"не на своём месте", true},
+      {0, 2, u"Ряд 1, столбец 3: фишка 3", u"на своём месте", true},
+      {3, 2, u"Ряд 4, столбец 3: пусто", u"", false},
+      {3, 3, u"Ряд 4, столбец 4: фишка 15", u"не на своём месте", true},
+  };
+  for (const auto& c : cells) {
+    SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+    QAccessibleInterface* at = cell(*w.window, c.row, c.column);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->role(), QAccessible::Cell);
+    EXPECT_EQ(at->text(QAccessible::Name), QString::fromUtf16(c.name));
+    EXPECT_EQ(at->text(QAccessible::Description), QString::fromUtf16(c.description));
+    EXPECT_EQ(!at->actionInterface()->actionNames().isEmpty(), c.pressable);
+    ASSERT_NE(at->tableCellInterface(), nullptr);
+    EXPECT_EQ(at->tableCellInterface()->rowIndex(), c.row);
+    EXPECT_EQ(at->tableCellInterface()->columnIndex(), c.column);
+    const int index = c.row * 4 + c.column;
+    EXPECT_EQ(board->child(index), at) << "children go row by row, as the table's indices do";
+    EXPECT_EQ(board->indexOfChild(at), index);
+    EXPECT_EQ(at->parent(), board);
+    const QRect place = at->rect();
+    EXPECT_EQ(board->childAt(place.center().x(), place.center().y()), at);
+  }
+}
+
+TEST_F(Accessibility, ButtonsCounterAndStatusBarSayWhatTheyShow) {
+  MainWindowHarness w;
   struct Button {
     QWidget* widget;
     const char16_t* name;
@@ -64,43 +128,153 @@ TEST_F(Accessibility, ControlsHaveNamesAndDescriptions) {
       {w->btnOptions, u"Настройки", u"Изменить настройки игры"},
   };
   for (const Button& b : buttons) {
+    EXPECT_EQ(accessible(b.widget)->role(), QAccessible::Button);
     EXPECT_EQ(textOf(b.widget, QAccessible::Name), QString::fromUtf16(b.name));
     EXPECT_EQ(textOf(b.widget, QAccessible::Description), QString::fromUtf16(b.description));
   }
 
-  MoveCount = 12;
   w->lblXod->setCaption(QStringLiteral("12"));
-  QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(w->lblXod);
+  QAccessibleInterface* counter = accessible(w->lblXod);
   EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("Количество ходов"));
   EXPECT_EQ(counter->text(QAccessible::Value), QStringLiteral("12"));
   EXPECT_EQ(counter->text(QAccessible::Description), QStringLiteral("Количество сделанных ходов"));
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(w->StatusBar1)->role(), QAccessible::StatusBar);
-  EXPECT_EQ(textOf(w->StatusBar1, QAccessible::Name), QStringLiteral("Строка состояния"));
+  ASSERT_NE(counter->valueInterface(), nullptr);
+  EXPECT_EQ(counter->valueInterface()->currentValue().toInt(), 12);
+
+  QAccessibleInterface* status = accessible(w->StatusBar1);
+  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  w->StatusBar1->showMessage(QStringLiteral("Начать новую игру"));
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Начать новую игру"));
 }
 
-TEST_F(Accessibility, PressingATileMovesItAndTheMoveIsAnnounced) {
+TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove) {
   MainWindowHarness w;
-  setBoard(*w.window, {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  setBoard(*w.window, nearlySolved);
   w->RecolorTiles();
   MoveCount = 0;
+  QAccessibleInterface* from = cell(*w.window, 3, 3);
+  QAccessibleInterface* to = cell(*w.window, 3, 2);
   events.clear();
-  QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(w->tile(15));
-  ASSERT_NE(tile->actionInterface(), nullptr);
-  tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_EQ(boardOf(*w.window)[15], 15);
-  EXPECT_TRUE(heardOf(w->tile(15), QAccessible::LocationChanged));
-  EXPECT_TRUE(heardOf(w->tile(15), QAccessible::DescriptionChanged));
-  EXPECT_TRUE(heardOf(w->lblXod, QAccessible::ValueChanged, QStringLiteral("1")));
-  EXPECT_EQ(textOf(w->tile(15), QAccessible::Description), QStringLiteral("не на своём месте"));
+  press(from);
+  EXPECT_EQ(boardOf(*w.window)[15], 15) << "nothing moves inside the action";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boardOf(*w.window)[14], 15);
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_TRUE(heard(to, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 3: фишка 15")));
+  EXPECT_TRUE(heard(to, QAccessible::DescriptionChanged, QStringLiteral("на своём месте")));
+  EXPECT_TRUE(heard(from, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 4: пусто")));
+  EXPECT_TRUE(heard(accessible(w->lblXod), QAccessible::ValueChanged, QStringLiteral("1")));
+  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
+                    QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 1")));
+
+  // A tile away from the empty cell stays, and the board says why.
+  events.clear();
+  press(cell(*w.window, 0, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boardOf(*w.window)[0], 2);
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
+                    QStringLiteral("Фишка 2 не рядом с пустой клеткой")));
 }
 
-TEST_F(Accessibility, ASolvedBoardIsAnnounced) {
+TEST_F(Accessibility, ASolvedBoardIsToldUntilTheNextShuffleBegins) {
   MainWindowHarness w;
   w->RecordNum.fill(0);  // no record: the name window stays shut
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
   MoveCount = 41;
   events.clear();
   w->Panel1Click(w->tile(15));
-  EXPECT_TRUE(heardOf(w->ParentPanel, QAccessible::Alert));
-  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description), QStringLiteral("Собрано! Ходов: 42"));
+  QAccessibleInterface* board = accessible(w->ParentPanel);
+  EXPECT_TRUE(heard(board, QAccessible::DescriptionChanged, QStringLiteral("Собрано! Ходов: 42")));
+  EXPECT_TRUE(heard(board, QAccessible::Alert));
+  EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
+  EXPECT_EQ(board->text(QAccessible::Description), QString()) << "the shuffled board is not solved";
+}
+
+TEST_F(Accessibility, PressesThatOpenAModalWindowReturnBeforeItOpens) {
+  MainWindowHarness w;
+  w->show();
+  // A record: solving opens the name entry.
+  setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
+  MoveCount = 3;
+  struct Case {
+    const char* what;
+    QAccessibleInterface* target;
+    const char* modal;
+  } cases[] = {
+      {"the Records button", accessible(w->btnRecords), "TfrmRecords"},
+      {"the last move", cell(*w.window, 3, 3), "TfrmInput"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString opened;
+    OnModal closeIt([&opened](QWidget* modal) {
+      if (!modal) return;
+      opened = QString::fromLatin1(modal->metaObject()->className());
+      if (auto* input = qobject_cast<TfrmInput*>(modal)) input->UserNameText->setText(QStringLiteral("Слепой"));
+      modal->close();
+    });
+    press(c.target);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the action came back first";
+    EXPECT_FALSE(closeIt.ran());
+    while (!closeIt.ran()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(opened, QLatin1String(c.modal));
+  }
+  EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой"));
+}
+
+TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
+  MainWindowHarness w(1700000000, shippedLanguages());
+  w->ApplyLanguage(2);
+  setBoard(*w.window, nearlySolved);
+  w->RecolorTiles();
+  MoveCount = 6;
+  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Name), QStringLiteral("Board"));
+  EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Name), QStringLiteral("Row 1, column 2: tile 1"));
+  EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("out of place"));
+  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Name), QStringLiteral("Row 4, column 3: empty"));
+  EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made"));
+  w->Panel1Click(w->tile(15));
+  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
+            QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 7"));
+  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Description), QStringLiteral("in its place"));
+}
+
+TEST_F(Accessibility, TheDialogsNameTheirListsEditsSwatchesAndColourButtons) {
+  struct Named {
+    const char* control;
+    const char16_t* russian;
+    const char16_t* english;
+  };
+  const auto expectNames = [](QWidget* dialog, std::initializer_list<Named> controls, bool english) {
+    for (const Named& n : controls) {
+      auto* control = dialog->findChild<QWidget*>(QLatin1String(n.control));
+      ASSERT_NE(control, nullptr) << n.control;
+      EXPECT_EQ(textOf(control, QAccessible::Name), QString::fromUtf16(english ? n.english : n.russian)) << n.control;
+    }
+  };
+  for (const int language : {1, 2}) {
+    SCOPED_TRACE(language == 1 ? "Russian" : "English");
+    const bool english = language == 2;
+    DialogHarness<TfrmRecords> records(shippedLanguages(), language);
+    expectNames(records.show().get(), {{"lstRecords", u"Таблица рекордов", u"High-score table"}}, english);
+    DialogHarness<TfrmInput> input(shippedLanguages(), language);
+    expectNames(input.show().get(), {{"UserNameText", u"Имя игрока", u"Player name"}}, english);
+    DialogHarness<TfrmOptions> options(shippedLanguages(), language);
+    expectNames(
+        options.show().get(),
+        {
+            {"lstLang", u"Язык интерфейса", u"Interface language"},
+            {"Panel5", u"Цвет фишки не на своём месте", u"Colour of a tile out of place"},
+            {"cmdNewColor1", u"Изменить цвет фишки не на своём месте", u"Change the colour of a tile out of place"},
+            {"Panel4", u"Цвет фишки на своём месте", u"Colour of a tile in its place"},
+            {"cmdNewColor", u"Изменить цвет фишки на своём месте", u"Change the colour of a tile in its place"},
+        },
+        english);
+    DialogHarness<TfrmAbout> about(shippedLanguages(), language);
+    expectNames(about.show().get(), {{"memoAbout", u"Об игре", u"About the game"}}, english);
+    DialogHarness<TfrmLicense> licence(shippedLanguages(), language);
+    expectNames(licence.show().get(),
+                {{"memoLicense", u"Текст лицензионного соглашения", u"Text of the licence agreement"}}, english);
+  }
 }

@@ -9,7 +9,13 @@
 #include <QTest>
 
 #include "dialogs/framed_dialog.h"
+#include "dialogs/ufrmAbout.h"
+#include "dialogs/ufrmInput.h"
+#include "dialogs/ufrmLicense.h"
+#include "dialogs/ufrmOptions.h"
+#include "dialogs/ufrmRecords.h"
 #include "frame/accelerators.h"
+#include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
 namespace {
@@ -38,6 +44,7 @@ TEST(Frame, TitlePairFollowsEveryTitleChange) {
     f.setTitle(title);
     EXPECT_EQ(f.Label1->text(), title);
     EXPECT_EQ(f.Label2->text(), title);
+    EXPECT_EQ(d.windowTitle(), title) << "what task switchers and screen readers show";
     EXPECT_EQ(f.Label1->pos() - f.Label2->pos(), QPoint(2, -1));
     EXPECT_EQ(f.Label2->pos(), QPoint(16, 7));
     EXPECT_EQ(f.Label2->height(), 16);
@@ -101,12 +108,39 @@ TEST(Frame, InADialogOnlyAltPressesWhileTheEditHasTheFocus) {
   EXPECT_EQ(presses.count(), 2) << "a hidden button is not pressed";
 }
 
-TEST(Frame, EscapeDoesNotCloseADialog) {
+TEST(Frame, EscapePressesTheCloseButtonOfTheStrip) {
   Dialog d;
   d.show();
   d.edit->setFocus();
+  d.frame().btnClose->setEnabled(false);
   sendKey(&d, Qt::Key_Escape, Qt::NoModifier, 9, QStringLiteral("\x1b"));
-  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.isVisible()) << "a dialog that its strip cannot close stays";
+  d.frame().btnClose->setEnabled(true);
+  sendKey(&d, Qt::Key_Escape, Qt::NoModifier, 9, QStringLiteral("\x1b"));
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST(Frame, EscapeClosesEveryDialogButTheNameEntryWhereItsFocusRests) {
+  const auto escape = [](auto& harness) {
+    harness.show();
+    // Activated, as the desktop does a new window: the focus goes to the first control that takes it.
+    harness->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(harness.get()));
+    const QWidget* focus = harness->focusWidget();
+    EXPECT_TRUE(focus && focus != harness.get()) << "the key goes to the list, memo or edit first";
+    sendKey(harness.get(), Qt::Key_Escape, Qt::NoModifier, 9, QStringLiteral("\x1b"));
+    return !harness->isVisible();
+  };
+  DialogHarness<TfrmRecords> records;
+  DialogHarness<TfrmOptions> options;
+  DialogHarness<TfrmAbout> about;
+  DialogHarness<TfrmLicense> licence;
+  DialogHarness<TfrmInput> nameEntry;
+  EXPECT_TRUE(escape(records)) << "records";
+  EXPECT_TRUE(escape(options)) << "options";
+  EXPECT_TRUE(escape(about)) << "About";
+  EXPECT_TRUE(escape(licence)) << "licence";
+  EXPECT_FALSE(escape(nameEntry)) << "the name entry closes only by its button";
 }
 
 TEST(Frame, AcceleratorRules) {

@@ -199,6 +199,52 @@ TEST_F(InputWindow, EscapeAndCloseRequestsCannotPassABlankName) {
   EXPECT_EQ(d.PlayerName, QStringLiteral(" Ann ")) << "copied untrimmed";
 }
 
+TEST_F(InputWindow, EnterAndKeypadEnterActAsTheCloseButton) {
+  const struct {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+  } enters[] = {
+      {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+  };
+  for (const auto& e : enters) {
+    SCOPED_TRACE(e.what);
+    const auto harness = makeWindow();
+    TfrmInput& d = *harness->get();
+    d.show();
+    d.UserNameText->setText(QStringLiteral("  "));
+    {
+      BoxSeen box;
+      const auto answer = answerBox(box);
+      sendKey(&d, e.key, e.mods, 36, QString::fromLatin1(e.text));
+      EXPECT_TRUE(box.shown) << "a blank name is refused as the button refuses it";
+      EXPECT_TRUE(d.isVisible());
+    }
+    d.UserNameText->setText(QStringLiteral("Ann"));
+    sendKey(&d, e.key, e.mods, 36, QString::fromLatin1(e.text));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.PlayerName, QStringLiteral("Ann"));
+  }
+}
+
+TEST_F(InputWindow, AnAltLetterThatPressesNoButtonIsNotTyped) {
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
+  d.show();
+  d.UserNameText->setText(QStringLiteral("Ann"));
+  d.UserNameText->end(false);
+  sendKey(&d, Qt::Key_P, Qt::AltModifier, 33, QStringLiteral("p"));
+  sendKey(&d, 0x0417, Qt::AltModifier | Qt::ShiftModifier, 33, QStringLiteral("Ж"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Ann"));
+  sendKey(&d, Qt::Key_P, Qt::NoModifier, 33, QStringLiteral("p"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Annp")) << "the plain letter is typed";
+  // Alt with the accelerator's letter still presses the button.
+  sendKey(&d, 0x0417, Qt::AltModifier, 33, QStringLiteral("з"));
+  EXPECT_FALSE(d.isVisible());
+}
+
 TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) {
   {
     DialogHarness<TfrmInput> harness(shippedLanguages(), 2);  // English

@@ -41,6 +41,16 @@ TEST(LangApply, FoundSectionHandsEveryKeyInTableOrder) {
       {"btnOptions.hint", "Options window"},
       {"lblXod.hint", "Move counter"},
       {"Label3", "Moves"},
+      // The file lacks the texts that no control shows: they stay Russian.
+      {"ParentPanel.name", "Игровое поле"},
+      {"ParentPanel.cell", "Ряд %1, столбец %2: фишка %3"},
+      {"ParentPanel.empty", "Ряд %1, столбец %2: пусто"},
+      {"tile.home", "на своём месте"},
+      {"tile.away", "не на своём месте"},
+      {"moved", "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4"},
+      {"notMoved", "Фишка %1 не рядом с пустой клеткой"},
+      {"solved", "Собрано! Ходов: %1"},
+      {"endWithoutSaving", "Выйти без сохранения"},
   };
   EXPECT_EQ(apply(ApplyFile, 1, lang::MainKeys), std::pair(true, expected));
 }
@@ -50,13 +60,17 @@ TEST(LangApply, SectionLackingKeysBlanksItsTargets) {
   ASSERT_TRUE(mainFound);
   ASSERT_EQ(mainTexts.size(), lang::MainKeys.size());
   EXPECT_EQ(mainTexts[0], (std::pair<std::string, std::string>("caption", " v3.3")));
-  for (std::size_t i = 1; i < mainTexts.size(); ++i) EXPECT_EQ(mainTexts[i].second, "") << mainTexts[i].first;
+  for (std::size_t i = 1; i < mainTexts.size(); ++i) {
+    // A key with a text of its own blanks its control; the rest keep Russian.
+    EXPECT_EQ(mainTexts[i].second, lang::MainKeys[i].fallback) << mainTexts[i].first;
+    EXPECT_EQ(lang::MainKeys[i].fallback.empty(), i < 12) << mainTexts[i].first;
+  }
 
   const auto [aboutFound, about] = apply(ApplyFile, 2, lang::AboutKeys);
   ASSERT_TRUE(aboutFound);
   const Handed aboutExpected = {
       {"caption", ""},    {"btnClose.hint", ""},   {"memoAbout", "Не найден раздел в languages.ini"},
-      {"btnLicense", ""}, {"btnLicense.hint", ""},
+      {"btnLicense", ""}, {"btnLicense.hint", ""}, {"memoAbout.name", "Об игре"},
   };
   EXPECT_EQ(about, aboutExpected);
 }

@@ -46,6 +46,15 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.btnOptions.hint", "btnOptions.hint", "Изменить настройки игры"},
         {"frmMain.Panel.hint", "lblXod.hint", "Количество сделанных ходов"},
         {"frmMain.label", "Label3", "Количество ходов"},
+        {"frmMain.board", "ParentPanel.name", "Игровое поле"},
+        {"frmMain.board.cell", "ParentPanel.cell", "Ряд %1, столбец %2: фишка %3"},
+        {"frmMain.board.empty", "ParentPanel.empty", "Ряд %1, столбец %2: пусто"},
+        {"frmMain.tile.home", "tile.home", "на своём месте"},
+        {"frmMain.tile.away", "tile.away", "не на своём месте"},
+        {"frmMain.moved", "moved", "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4"},
+        {"frmMain.notMoved", "notMoved", "Фишка %1 не рядом с пустой клеткой"},
+        {"frmMain.solved", "solved", "Собрано! Ходов: %1"},
+        {"frmMain.saveFailed.quit", "endWithoutSaving", "Выйти без сохранения"},
     },
     {
         {"frmAbout.caption", "caption", "О программе"},
@@ -53,6 +62,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmAbout.label", "memoAbout", ""},
         {"frmAbout.btnLicense", "btnLicense", "Лицензия"},
         {"frmAbout.btnLicense.hint", "btnLicense.hint", "Прочитать лицензионное соглашение"},
+        {"frmAbout.memo", "memoAbout.name", "Об игре"},
     },
     {
         {"frmInp.caption", "caption", "Поздравляю!"},
@@ -64,6 +74,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmInp.defaulttext", "UserNameText", "Игрок"},
         {"frmInp.Err.lpText", "ErrText", ""},
         {"frmInp.Err.lpCaption", "ErrCaption", ""},
+        {"frmInp.edit", "UserNameText.name", "Имя игрока"},
     },
     {
         {"frmOpt.caption", "caption", "Настройки"},
@@ -74,6 +85,11 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmOpt.btnChange.hint", "cmdNewColor.hint", "Изменить цвет фишки"},
         {"frmOpt.btnChange1", "cmdNewColor1", "И&зменить"},
         {"frmOpt.btnChange1.hint", "cmdNewColor1.hint", "Изменить цвет фишки"},
+        {"frmOpt.lstLang", "lstLang.name", "Язык интерфейса"},
+        {"frmOpt.Panel5", "Panel5.name", "Цвет фишки не на своём месте"},
+        {"frmOpt.Panel4", "Panel4.name", "Цвет фишки на своём месте"},
+        {"frmOpt.btnChange1.name", "cmdNewColor1.name", "Изменить цвет фишки не на своём месте"},
+        {"frmOpt.btnChange.name", "cmdNewColor.name", "Изменить цвет фишки на своём месте"},
     },
     {
         {"frmRec.caption", "caption", "Рекорды"},
@@ -82,15 +98,17 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmRec.btnClose2.hint", "SpBtClose.hint", "Закрыть"},
         {"frmRec.btnReset", "btnReset", "&Очистить"},
         {"frmRec.btnReset.hint", "btnReset.hint", "Очистить список"},
+        {"frmRec.list", "lstRecords.name", "Таблица рекордов"},
     },
     {
         {"frmLic.caption", "caption", "Лицензионное соглашение"},
         {"frmLic.btnClose.hint", "btnClose.hint", "Закрыть"},
+        {"frmLic.memo", "memoLicense.name", "Текст лицензионного соглашения"},
     },
 };
 
 bool isButtonCaption(std::string_view target) {
-  return !target.ends_with(".hint") &&
+  return !target.ends_with(".hint") && !target.ends_with(".name") &&
          (target.starts_with("btn") || target.starts_with("cmd") || target.starts_with("SpBt"));
 }
 
@@ -151,6 +169,28 @@ TEST(LangShipped, EveryLanguageHasEveryKeyAndNoOther) {
       const std::string value = profile.readString(row.section, key, "");
       EXPECT_FALSE(value.empty()) << key;
       EXPECT_LT(lang::countCharacters(value), lang::MaxValueCharacters) << key;  // nothing cut off
+    }
+  }
+}
+
+// The "%1", "%2", ... of a text in the order they stand.
+std::vector<char> placeholders(const std::string& text) {
+  std::vector<char> found;
+  for (std::size_t i = text.find('%'); i != std::string::npos && i + 1 < text.size(); i = text.find('%', i + 1))
+    if (text[i + 1] >= '1' && text[i + 1] <= '9') found.push_back(text[i + 1]);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(LangShipped, TranslationsKeepEveryNumberTheTextNames) {
+  const lang::Profile profile = lang::Profile::load(ShippedFile);
+  for (const lang::LanguageRow& row : lang::languageList(profile)) {
+    for (const Window& window : Windows) {
+      for (const lang::KeyBinding& binding : window.table) {
+        SCOPED_TRACE(row.section + ", " + std::string(binding.key));
+        EXPECT_EQ(placeholders(profile.readString(row.section, binding.key, "")),
+                  placeholders(std::string(binding.fallback)));
+      }
     }
   }
 }

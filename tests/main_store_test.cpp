@@ -36,14 +36,16 @@ std::string bytesOf(const std::filesystem::path& file) {
 // Answers the next modal message box by clicking the button with `role`,
 // after noting its texts.
 struct BoxAnswer {
-  QString text, caption;
+  QString text, caption, buttons;
   bool seen = false;
 };
 void answerNextBox(BoxAnswer& answer, QMessageBox::ButtonRole role) {
   QTimer::singleShot(0, [&answer, role] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    answer = {box->text(), box->windowTitle(), true};
+    QStringList buttons;
+    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+    answer = {box->text(), box->windowTitle(), buttons.join(u'|'), true};
     for (QAbstractButton* b : box->buttons())
       if (box->buttonRole(b) == role) return b->click();
     FAIL() << "no button of that role";
@@ -188,7 +190,7 @@ TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
   dir.write("blocker", "not a folder");
   MainSettings settings;
   settings.registryFile = dir.path() / "blocker" / "kvadron.reg";
-  settings.languageFile = dir.path() / "none.ini";
+  settings.languageFile = shippedLanguages();
   TfrmMain w(settings);
   w.show();
 
@@ -198,12 +200,15 @@ TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
   EXPECT_TRUE(first.seen);
   EXPECT_EQ(first.text, QStringLiteral("Failed to set data for 'User1'"));
   EXPECT_EQ(first.caption, applicationTitle());
+  EXPECT_TRUE(first.buttons.contains(QStringLiteral("Выйти без сохранения"))) << first.buttons.toStdString();
   EXPECT_TRUE(w.isVisible()) << "the close is abandoned";
 
+  w.ApplyLanguage(2);
   BoxAnswer second;
   answerNextBox(second, QMessageBox::DestructiveRole);
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(second.seen) << "the next close tries the whole save again";
+  EXPECT_TRUE(second.buttons.contains(QStringLiteral("Quit without saving"))) << second.buttons.toStdString();
   EXPECT_FALSE(w.isVisible());
 }
 

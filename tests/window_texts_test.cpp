@@ -1,5 +1,6 @@
 // The texts of all six windows: every key table's target is bound by its
-// window, and no caption is clipped in any shipped language.
+// window, no caption is clipped in any shipped language, and the window
+// system's title is the drawn one.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -102,7 +103,8 @@ TEST(WindowTexts, UnboundTargetsAreFoundInTableOrder) {
   const TextTargets targets = {{"caption", [](const QString&) {}}, {"Label3", [](const QString&) {}}};
   EXPECT_EQ(unboundTargets(lang::OptionsKeys, targets),
             (std::vector<std::string>{"btnClose.hint", "Label4", "cmdNewColor", "cmdNewColor.hint", "cmdNewColor1",
-                                      "cmdNewColor1.hint"}));
+                                      "cmdNewColor1.hint", "lstLang.name", "Panel5.name", "Panel4.name",
+                                      "cmdNewColor1.name", "cmdNewColor.name"}));
 }
 
 TEST(WindowTexts, NoCaptionIsClippedInAnyWindowInAnyShippedLanguage) {
@@ -116,6 +118,8 @@ TEST(WindowTexts, NoCaptionIsClippedInAnyWindowInAnyShippedLanguage) {
       const Shown shown = row.show(*main.window);
       const std::string where = std::string(row.name) + ", language " + std::to_string(n);
       expectCaptionsFit(shown.window, where);
+      // What task switchers and screen readers show.
+      EXPECT_EQ(shown.window->windowTitle(), FormFrame::of(shown.window)->title()) << where;
       if (row.extra) row.extra(shown.window, where);
     }
   }

@@ -14,6 +14,7 @@ test_packages=(
   clang libclang-rt-14-dev
   mingw-w64 wine64
   xvfb xauth x11-utils xdotool openbox imagemagick
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream dpkg-dev file
 )
 

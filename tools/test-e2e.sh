@@ -59,4 +59,6 @@ echo "e2e: high-DPI screens"
 check_scaled 1.5 389 581
 check_scaled 2 518 774
 
+check "a screen reader plays a board to solved (AT-SPI)" tools/e2e/atspi.sh "$game"
+
 e2e_summary e2e

@@ -1,0 +1,235 @@
+// The board panel and its screen-reader table: one interface for the board,
+// one for each of its cells.
+#include "frame/boardpanel.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include "frame/announce.h"
+
+namespace {
+
+// One cell of the board, at a fixed row and column; what it says comes
+// from the panel standing in it at the time.
+class BoardCellAccessible : public QAccessibleInterface,
+                            public QAccessibleTableCellInterface,
+                            public QAccessibleActionInterface {
+ public:
+  BoardCellAccessible(BoardPanel* board, int index) : board_(board), index_(index) {}
+
+  bool isValid() const override { return board_ != nullptr; }
+  // A cell is no object of its own; the panels move from cell to cell.
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_.data()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+  QString text(QAccessible::Text t) const override {
+    if (!board_) return {};
+    if (t == QAccessible::Name) return board_->cellName(rowIndex(), columnIndex());
+    if (t == QAccessible::Description) {
+      const BevelPanel* panel = shownPanel();
+      return panel ? panel->accessibleDescription() : QString();
+    }
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!board_) return {};
+    const QRect cell = board_->cellRect(rowIndex(), columnIndex());
+    return QRect(board_->mapToGlobal(cell.topLeft()), cell.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = !board_ || !board_->isVisible();
+    state.disabled = !board_ || !board_->isEnabled();
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+
+  bool isSelected() const override { return false; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return board_ ? index_ % board_->columns() : -1; }
+  int rowIndex() const override { return board_ ? index_ / board_->columns() : -1; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override { return parent(); }
+
+  QStringList actionNames() const override { return shownPanel() ? QStringList{pressAction()} : QStringList{}; }
+  // The click runs after the action has returned: it may open a modal
+  // window, which would keep the screen reader waiting for the reply.
+  void doAction(const QString& action) override {
+    BevelPanel* panel = shownPanel();
+    if (action != pressAction() || !panel || !panel->isEnabled()) return;
+    QMetaObject::invokeMethod(
+        panel, [panel] { emit panel->clicked(); }, Qt::QueuedConnection);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  BevelPanel* shownPanel() const {
+    BevelPanel* panel = board_ ? board_->panelAt(rowIndex(), columnIndex()) : nullptr;
+    return panel && !panel->isHidden() ? panel : nullptr;
+  }
+
+  QPointer<BoardPanel> board_;
+  const int index_;
+};
+
+// The board as a table of its cells. Its panels are not its children here:
+// each cell stands for the panel in it.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+ public:
+  explicit BoardAccessible(BoardPanel* board) : QAccessibleWidget(board, QAccessible::Table) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) return board()->told();
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return board()->rows() * board()->columns(); }
+  QAccessibleInterface* child(int index) const override {
+    return index >= 0 && index < childCount() ? board()->cellInterface(index) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (board()->cellInterface(i) == child) return i;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      QAccessibleInterface* cell = board()->cellInterface(i);
+      if (cell->rect().contains(x, y)) return cell;
+    }
+    return nullptr;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+    return board()->cellInterface(row * columnCount() + column);
+  }
+  int selectedCellCount() const override { return 0; }
+  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+  QString columnDescription(int) const override { return {}; }
+  QString rowDescription(int) const override { return {}; }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return 0; }
+  int columnCount() const override { return board()->columns(); }
+  int rowCount() const override { return board()->rows(); }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override { return {}; }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int) const override { return false; }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+ private:
+  BoardPanel* board() const { return static_cast<BoardPanel*>(widget()); }
+};
+
+QAccessibleInterface* boardInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String("BoardPanel")) return nullptr;
+  auto* board = qobject_cast<BoardPanel*>(object);
+  return board ? new BoardAccessible(board) : nullptr;
+}
+
+}  // namespace
+
+BoardPanel::BoardPanel(QWidget* parent, int rows, int columns, QPoint firstCell, int step)
+    : BevelPanel(parent),
+      rows_(rows),
+      columns_(columns),
+      firstCell_(firstCell),
+      step_(step),
+      cellIds_(std::size_t(rows * columns), 0) {
+  static const bool factoryInstalled = (QAccessible::installFactory(boardInterface), true);
+  (void)factoryInstalled;
+}
+
+BoardPanel::~BoardPanel() {
+  for (const QAccessible::Id id : cellIds_)
+    if (id) QAccessible::deleteAccessibleInterface(id);
+}
+
+QRect BoardPanel::cellRect(int row, int column) const {
+  return QRect(firstCell_ + QPoint(column * step_, row * step_), QSize(step_, step_));
+}
+
+BevelPanel* BoardPanel::panelAt(int row, int column) const {
+  const QPoint place = cellRect(row, column).topLeft();
+  for (QObject* child : children()) {
+    auto* panel = qobject_cast<BevelPanel*>(child);
+    if (panel && panel->pos() == place) return panel;
+  }
+  return nullptr;
+}
+
+void BoardPanel::setCellText(const QString& text) {
+  cellText_ = text;
+  allCellsChanged();
+}
+
+void BoardPanel::setEmptyCellText(const QString& text) {
+  emptyCellText_ = text;
+  allCellsChanged();
+}
+
+QString BoardPanel::cellName(int row, int column) const {
+  const BevelPanel* panel = panelAt(row, column);
+  const QString r = QString::number(row + 1), c = QString::number(column + 1);
+  if (!panel || panel->isHidden()) return fillIn(emptyCellText_, {r, c});
+  return fillIn(cellText_, {r, c, panel->caption()});
+}
+
+void BoardPanel::tell(const QString& text) {
+  told_ = text;
+  QAccessibleEvent told(this, QAccessible::DescriptionChanged);
+  announce(told);
+}
+
+void BoardPanel::cellsChanged(std::initializer_list<const QWidget*> panels) {
+  for (const QWidget* panel : panels) {
+    const QPoint offset = panel->pos() - firstCell_;
+    if (offset.x() % step_ != 0 || offset.y() % step_ != 0) continue;
+    const int row = offset.y() / step_, column = offset.x() / step_;
+    if (row >= 0 && row < rows_ && column >= 0 && column < columns_) announceCell(row * columns_ + column);
+  }
+}
+
+void BoardPanel::allCellsChanged() {
+  for (int i = 0; i < rows_ * columns_; ++i) announceCell(i);
+}
+
+QAccessibleInterface* BoardPanel::cellInterface(int index) const {
+  QAccessible::Id& id = cellIds_[std::size_t(index)];
+  if (!id) id = QAccessible::registerAccessibleInterface(new BoardCellAccessible(const_cast<BoardPanel*>(this), index));
+  return QAccessible::accessibleInterface(id);
+}
+
+void BoardPanel::announceCell(int index) {
+  // Nobody has asked for the cell yet: there is nothing to tell.
+  if (!cellIds_[std::size_t(index)]) return;
+  QAccessibleInterface* cell = cellInterface(index);
+  QAccessibleEvent name(cell, QAccessible::NameChanged);
+  announce(name);
+  QAccessibleEvent description(cell, QAccessible::DescriptionChanged);
+  announce(description);
+}
