@@ -64,6 +64,7 @@ void TfrmMain::Save() {
   key.writeBinaryDouble("TrueColor", double(TrueColor));
   key.writeBinaryDouble("FalseColor", double(FalseColor));
   key.writeDword("LngNum", std::uint32_t(LngNum));
+  key.commit();
 }
 
 void TfrmMain::SortRecords() { rules::sortRecords(RecordUser, RecordNum); }
