@@ -254,8 +254,11 @@ TEST_F(StoreKey, ValuesLongerThanTheFirstReadAreReadWhole) {
     key.commit();
   }
   const RegistryKey key = open();
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    EXPECT_EQ(key.readString("Long" + std::to_string(i)), texts[i]) << cases[i].shows;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string read = key.readString("Long" + std::to_string(i));
+    EXPECT_TRUE(read == texts[i]) << cases[i].shows << ": " << read.size() << " of " << texts[i].size()
+                                  << " bytes read";
+  }
 }
 
 TEST_F(StoreKey, AKeyThatCannotBeOpenedReadsAsMissingAndRefusesWrites) {
