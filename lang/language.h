@@ -47,6 +47,18 @@ inline constexpr std::array<KeyBinding, 12> MainKeys{{
     {"frmMain.label", "Label3"},
 }};
 
+// The main window's notice that the records file was damaged, shown once
+// at start-up: its text, followed by where the original was kept, and its
+// caption. Read from the main window's section when the notice is shown; a
+// language that lacks the keys keeps the built-in Russian texts.
+inline constexpr std::string_view DamagedFileText =
+    "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:";
+inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
+inline constexpr std::array<KeyBinding, 2> DamagedFileKeys{{
+    {"frmMain.Damaged.lpText", "DamagedText", DamagedFileText},
+    {"frmMain.Damaged.lpCaption", "DamagedCaption", DamagedFileCaption},
+}};
+
 // About window. "memoAbout": empty the memo, then add the value as its only line.
 inline constexpr std::array<KeyBinding, 5> AboutKeys{{
     {"frmAbout.caption", "caption"},
