@@ -120,8 +120,10 @@ std::optional<fs::path> followLinks(fs::path path) {
 }
 
 // Holds the key file's folder locked against the saves of other running
-// copies of the game for as long as it lives. Where the file system has no
-// locks, saves go on unserialised, as they must go on somehow.
+// copies of the game for as long as it lives. Where the folder cannot be
+// opened or the file system has no locks, saves go on unserialised, as they
+// must go on somehow; held() is false only while another copy saves for
+// longer than a save may wait.
 class FolderLock {
  public:
   explicit FolderLock(const fs::path& folder)
@@ -129,18 +131,20 @@ class FolderLock {
     if (fd_.get() < 0) return;
     const auto giveUp = std::chrono::steady_clock::now() + lockPatience;
     while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
-      if (std::chrono::steady_clock::now() > giveUp) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here
+      if (std::chrono::steady_clock::now() > giveUp) {
+        held_ = false;
+        return;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    held_ = true;
   }
   bool held() const { return held_; }
-  int folder() const { return fd_.get(); }
+  int folder() const { return fd_.get(); }  // -1 when it could not be opened
 
  private:
   FileDescriptor fd_;
-  bool held_ = false;
+  bool held_ = true;
 };
 
 class FileKeyBackend final : public KeyBackend {
@@ -201,7 +205,8 @@ class FileKeyBackend final : public KeyBackend {
     firstWritten_.reset();
     try {
       if (unchangedOnDisk(*staged)) {
-        removeLeftTemporaryFiles();
+        // Nothing to write; the leftovers of a crash go all the same.
+        if (const FolderLock lock(file_.parent_path()); lock.held()) removeLeftTemporaryFiles();
         return std::nullopt;
       }
       auto stamp = replaceFile(formatRegFile(*staged));
@@ -261,8 +266,8 @@ class FileKeyBackend final : public KeyBackend {
     return FileStamp(status);
   }
 
-  // Temporary files of saves that a crash cut short. Called while no other
-  // copy of the game saves, so none of them is in use.
+  // Temporary files of saves that a crash cut short. Called with the folder
+  // locked: no other copy of the game is saving, so none of them is in use.
   void removeLeftTemporaryFiles() const {
     const std::string prefix = file_.filename().string() + std::string(temporaryMark);
     const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
