@@ -1,10 +1,12 @@
 // Квадрон: entry point.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
 #include "app/session_end.h"
+#include "app/stored_game.h"
 #include "app/ufrmMain.h"
 
 int main(int argc, char* argv[]) {
@@ -15,7 +17,19 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(icon);
   try {
     TfrmMain window;
-    SessionEndWatcher sessionEnd([&window] { window.EndSession(); });
+    SessionEndWatcher sessionEnd([&window] { window.SaveForSession(); }, [&window] { window.EndSession(); });
+    // When the display connection is lost, Qt ends the process from inside
+    // its event handling; the copy saved then is taken whenever the loop
+    // waits, so it holds every change the handlers made.
+    SaveAtExit saveAtExit({});
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &window,
+                     [&window, &saveAtExit] {
+                       if (window.ended()) {
+                         saveAtExit.forget();
+                       } else {
+                         saveAtExit.keep(window.storedGame());
+                       }
+                     });
     window.show();
     app.exec();
   } catch (const std::exception& error) {

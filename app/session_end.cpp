@@ -8,29 +8,34 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 
 namespace {
 
 // A signal handler may only write to a descriptor; the event loop reads the
-// other end and does the real work.
+// other end and does the real work. The write never blocks (a full socket
+// already holds a wake-up), and the interrupted code keeps its errno.
 int signalPipe[2] = {-1, -1};
 constexpr int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 extern "C" void onEndSignal(int) {
+  const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+  errno = savedErrno;
 }
 
 }  // namespace
 #endif
 
-SessionEndWatcher::SessionEndWatcher(std::function<void()> end, QObject* parent)
-    : QObject(parent), end_(std::move(end)) {
+SessionEndWatcher::SessionEndWatcher(std::function<void()> save, std::function<void()> end, QObject* parent)
+    : QObject(parent), save_(std::move(save)), end_(std::move(end)) {
   // Logoff and shutdown: Windows' end-session message, X11 session managers.
-  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { fire(); });
+  // Saving is all that is asked here; the session ends the program itself.
+  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { save_(); });
 #ifndef _WIN32
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) == 0) {
     signalNotifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {
       char byte = 0;

@@ -20,6 +20,8 @@
 #include "game/gamedata.h"
 
 struct DialogServices;
+struct StoredGame;
+
 class HintTracker;
 class QKeyEvent;
 class QLabel;
@@ -64,9 +66,16 @@ class TfrmMain : public QWidget, public GameData {
   void SortRecords();
   void Load();
   void Save();  // throws store::RegistryError naming a value that cannot be stored
-  // The desktop session ends or the process is asked to terminate: save as
-  // the close does, once, and end the program.
+  // The game data as Save() writes it.
+  StoredGame storedGame() const;
+  // The desktop session is about to end: save as the close does, and go on;
+  // the session ends the program if the logout goes on.
+  void SaveForSession();
+  // The process is asked to terminate: save as the close does, once, and
+  // end the program.
   void EndSession();
+  // The data is saved (or given up) and the program is ending.
+  bool ended() const { return closed_; }
 
   // Tile `number` (1 to 16); 16 is the hidden empty cell.
   BevelPanel* tile(int number) const { return tiles_[std::size_t(number - 1)]; }
@@ -88,6 +97,7 @@ class TfrmMain : public QWidget, public GameData {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormKeyDown(QKeyEvent* event);
@@ -104,6 +114,7 @@ class TfrmMain : public QWidget, public GameData {
   bool onHomeCell(const BevelPanel* tile) const;
   bool askEndWithoutSaving(const QString& error);
   void saveOnEnd();  // a save that cannot fail the ending
+  void tellDamagedFile();
 
   // The texts that no control holds, in the language applied last: what a
   // screen reader is told, and the failed save's way out.
@@ -117,6 +128,9 @@ class TfrmMain : public QWidget, public GameData {
   HintTracker* hints_ = nullptr;
   std::mt19937 random_;
   bool closed_ = false;  // the program is ending: the data is saved, or given up
+  // Where the original of a records file that could not be read whole was
+  // kept; the player is told once, when the window is first shown.
+  std::filesystem::path damagedFile_;
 };
 
 // The main window, for every other window; it lives for the whole run.

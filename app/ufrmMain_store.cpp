@@ -2,22 +2,28 @@
 // window closes (and when the session ends), and the records sort.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <string>
 
+#include "app/stored_game.h"
 #include "app/ufrmMain.h"
+#include "frame/window_texts.h"
 #include "game/blank.h"
 #include "game/rules.h"
-#include "store/registry.h"
+#include "lang/language.h"
 
 namespace {
 
-const std::string registryKeyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
-
-store::RegistryKey openKey(const std::filesystem::path& file) {
-  return store::RegistryKey(registryKeyPath, file.empty() ? store::defaultRegFile() : file);
+// A path as the player reads it; never throws, whatever bytes a Linux path holds.
+QString shownPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QString::fromStdWString(path.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
 }
 
 }  // namespace
@@ -28,7 +34,7 @@ char32_t systemDecimalSeparator() {
 }
 
 void TfrmMain::Load() {
-  store::RegistryKey key = openKey(settings_.registryFile);
+  store::RegistryKey key = openGameKey(settings_.registryFile);
   for (int n = 1; n <= 10; ++n) {
     const auto i = std::size_t(n - 1);
     // These two reads are not guarded: a value of another type ends start-up.
@@ -51,20 +57,22 @@ void TfrmMain::Load() {
   } catch (const store::RegistryError&) {
     LngNum = 1;
   }
+  damagedFile_ = key.damagedFile();
 }
 
-void TfrmMain::Save() {
-  store::RegistryKey key = openKey(settings_.registryFile);
-  for (int n = 1; n <= 10; ++n) {
-    const auto i = std::size_t(n - 1);
-    key.writeString("User" + std::to_string(n), RecordUser[i].toStdString());
-    key.writeString("Num" + std::to_string(n), std::to_string(RecordNum[i]));
+StoredGame TfrmMain::storedGame() const {
+  StoredGame game;
+  for (std::size_t i = 0; i < 10; ++i) {
+    game.users[i] = RecordUser[i].toStdString();
+    game.counts[i] = RecordNum[i];
   }
-  // Colours go as the signed 32-bit value they are, widened to a double.
-  key.writeBinaryDouble("TrueColor", double(TrueColor));
-  key.writeBinaryDouble("FalseColor", double(FalseColor));
-  key.writeDword("LngNum", std::uint32_t(LngNum));
+  game.trueColor = TrueColor;
+  game.falseColor = FalseColor;
+  game.lngNum = LngNum;
+  return game;
 }
+
+void TfrmMain::Save() { saveStoredGame(storedGame(), settings_.registryFile); }
 
 void TfrmMain::SortRecords() { rules::sortRecords(RecordUser, RecordNum); }
 
@@ -95,6 +103,29 @@ bool TfrmMain::askEndWithoutSaving(const QString& error) {
   box.setEscapeButton(keepPlaying);
   box.exec();
   return box.clickedButton() == endAnyway;
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // After the window is on screen, and once.
+  if (!damagedFile_.empty()) QMetaObject::invokeMethod(this, &TfrmMain::tellDamagedFile, Qt::QueuedConnection);
+}
+
+void TfrmMain::tellDamagedFile() {
+  if (damagedFile_.empty()) return;
+  const QString kept = shownPath(std::exchange(damagedFile_, {}));
+  QString text = QString::fromUtf8(lang::DamagedFileText.data(), qsizetype(lang::DamagedFileText.size()));
+  QString caption = QString::fromUtf8(lang::DamagedFileCaption.data(), qsizetype(lang::DamagedFileCaption.size()));
+  applyWindowTexts(languageFile_, lang::DamagedFileKeys, LngNum,
+                   {{"DamagedText", [&](const QString& value) { text = value; }},
+                    {"DamagedCaption", [&](const QString& value) { caption = value; }}});
+  QMessageBox box(QMessageBox::Warning, caption, text + QLatin1Char('\n') + kept, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void TfrmMain::SaveForSession() {
+  if (!closed_) saveOnEnd();
 }
 
 void TfrmMain::saveOnEnd() {

@@ -37,6 +37,7 @@ void saveKey(const std::filesystem::path& file, int round) {
   key.writeBinaryDouble("TrueColor", 255 + round);
   key.writeBinaryDouble("FalseColor", -2147483640.0 + round);
   key.writeDword("LngNum", static_cast<std::uint32_t>(1 + round));
+  key.commit();
 }
 
 void BM_LoadWholeKey(benchmark::State& state) {
@@ -55,7 +56,7 @@ void BM_LoadWholeKey(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWholeKey)->Unit(benchmark::kMicrosecond);
 
-// Every value changed: 23 atomic replacements of the file, each flushed to disk.
+// Every value changed: one atomic replacement of the file, flushed to disk.
 void BM_SaveWholeKeyChanged(benchmark::State& state) {
   const TempFolder folder;
   int round = 0;

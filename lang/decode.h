@@ -6,14 +6,13 @@
 
 namespace lang {
 
-// Decodes the bytes of a profile file to UTF-8. A file that starts with the
-// UTF-8 byte-order mark (EF BB BF) is UTF-8, one that starts with the
-// UTF-16LE mark (FF FE) is UTF-16LE; every other file is Windows-1251, the
-// code page the built-in texts were written in. The mark itself is dropped.
-// Broken input never fails: each undecodable piece (a stray UTF-8 byte, an
-// unpaired surrogate, an odd last byte of UTF-16) becomes U+FFFD, and so
-// does 0x98, the one byte Windows-1251 leaves undefined, so that no invisible
-// C1 control character reaches a caption.
+// Decodes the bytes of a profile file to UTF-8. A file that starts with a
+// byte-order mark is UTF-8 (EF BB BF), UTF-16LE (FF FE) or UTF-16BE (FE FF),
+// and the mark is dropped. A file without one is UTF-8 when it is valid
+// UTF-8 (as Notepad saves by default), else Windows-1251, the code page the
+// built-in texts were written in. Broken input never fails: each
+// undecodable piece (a stray UTF-8 byte, an unpaired surrogate, an odd last
+// byte of UTF-16, the undefined 0x98 of Windows-1251) becomes U+FFFD.
 std::string decodeProfileText(std::string_view bytes);
 
 // Folds a UTF-8 name to lower case for case-blind comparison: ASCII letters

@@ -83,6 +83,18 @@ inline constexpr std::string_view HomeColorButtonName = "Изменить цве
 inline constexpr std::string_view RecordsListName = "Таблица рекордов";
 inline constexpr std::string_view LicenseMemoName = "Текст лицензионного соглашения";
 
+// The main window's notice that the records file was damaged, shown once
+// at start-up: its text, followed by where the original was kept, and its
+// caption. Read from the main window's section when the notice is shown; a
+// language that lacks the keys keeps the built-in Russian texts.
+inline constexpr std::string_view DamagedFileText =
+    "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:";
+inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
+inline constexpr std::array<KeyBinding, 2> DamagedFileKeys{{
+    {"frmMain.Damaged.lpText", "DamagedText", DamagedFileText},
+    {"frmMain.Damaged.lpCaption", "DamagedCaption", DamagedFileCaption},
+}};
+
 // About window. "memoAbout": empty the memo, then add the value as its only line.
 inline constexpr std::array<KeyBinding, 6> AboutKeys{{
     {"frmAbout.caption", "caption"},

@@ -21,6 +21,8 @@ std::string_view trimBlanks(std::string_view s) {
 
 std::string_view cleanValue(std::string_view raw) {
   std::string_view value = trimBlanks(raw);
+  // The end-of-file mark of old editors, which the Windows functions drop.
+  if (value.ends_with('\x1A')) value = trimBlanks(value.substr(0, value.size() - 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }

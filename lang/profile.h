@@ -35,7 +35,8 @@ inline constexpr std::uintmax_t MaxProfileBytes = 16 * 1024 * 1024;
 // - any other line with an '=' is a key: the name is the text before the
 //   first '=', the value the text after it, both trimmed of blanks. A value
 //   that then starts and ends with the same quote (" or ') loses that one
-//   pair; a quote at one end only stays. Then it is cut to
+//   pair; a quote at one end only stays. A ^Z (0x1A) at the end of a value,
+//   the end-of-file mark of old editors, is dropped before that. Then it is cut to
 //   MaxValueCharacters;
 // - a line without '=' is ignored, and so is a key with an empty name.
 //

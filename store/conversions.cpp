@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "store/registry.h"
-#include "store/utf.h"
+#include "text/codec.h"
 
 namespace store {
 
@@ -77,17 +77,19 @@ std::optional<std::int64_t> integerPart(std::string_view text, std::string_view 
 std::int32_t moveCountFromText(std::string_view text, char32_t decimalSeparator) {
   const bool blank = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) <= ' '; });
   if (blank) return noMoveCount;
-  const auto count = integerPart(text, detail::utf8Of(decimalSeparator));
+  std::string separator;
+  codec::appendUtf8(separator, decimalSeparator);
+  const auto count = integerPart(text, separator);
   if (!count) return noMoveCount;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(*count));  // the low 32 bits
 }
 
 std::int32_t colorFromStored(double value, std::int32_t fallback) {
-  if (!std::isfinite(value)) return fallback;
-  const double whole = std::trunc(value);
-  if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
-    return fallback;
-  return static_cast<std::int32_t>(whole);
+  // -2^63 is a 64-bit integer; 2^63 is not. NaN fails both tests.
+  constexpr double twoTo63 = 9223372036854775808.0;
+  if (!(value >= -twoTo63 && value < twoTo63)) return fallback;
+  const auto whole = static_cast<std::int64_t>(value);                  // cut towards zero
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));  // the low 32 bits
 }
 
 }  // namespace store

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "store/utf.h"
+#include "text/codec.h"
 
 namespace store::detail {
 
@@ -41,10 +41,15 @@ std::u16string hexNumber(std::uint32_t value, int minDigits) {
   return digits;
 }
 
+// With regedit's escapes; a line break or NUL can stand in a name only so.
 std::u16string quoted(std::u16string_view text) {
   std::u16string out = u"\"";
   for (char16_t c : text) {
     if (c == u'\\' || c == u'"') out.push_back(u'\\');
+    if (c == u'\r' || c == u'\n' || c == u'\0') {
+      out += c == u'\r' ? u"\\r" : c == u'\n' ? u"\\n" : u"\\0";
+      continue;
+    }
     out.push_back(c);
   }
   out.push_back(u'"');
@@ -55,7 +60,7 @@ std::u16string quoted(std::u16string_view text) {
 // and no character that cannot stand on one line inside quotes.
 std::optional<std::u16string> plainString(const RawValue& value) {
   if (value.type != typeString || value.data.size() < 2 || value.data.size() % 2 != 0) return std::nullopt;
-  std::u16string text = bytesToUtf16(value.data);
+  std::u16string text = codec::utf16FromBytes(value.data);
   if (text.back() != 0) return std::nullopt;
   text.pop_back();
   if (text.find_first_of(std::u16string_view(u"\0\r\n", 3)) != std::u16string::npos) return std::nullopt;
@@ -150,7 +155,7 @@ std::vector<std::uint8_t> formatRegFile(const RegDocument& document) {
     text += u"\r\n";
   }
   std::vector<std::uint8_t> bytes{0xFF, 0xFE};
-  const auto body = utf16ToBytes(text);
+  const auto body = codec::utf16LeBytes(text);
   bytes.insert(bytes.end(), body.begin(), body.end());
   return bytes;
 }

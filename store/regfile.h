@@ -47,7 +47,11 @@ struct ParsedRegFile {
 };
 
 // Reads UTF-16LE with a byte-order mark (what regedit writes) and UTF-8 with
-// or without one; "Windows Registry Editor Version 5.00" or "REGEDIT4".
+// or without one; "Windows Registry Editor Version 5.00" or "REGEDIT4". A
+// REGEDIT4 file without a mark that is not valid UTF-8 is Windows-1251, the
+// ANSI code page regedit writes it in for this key. Quoted strings take
+// regedit's escapes (\\, \", \r, \n, \0); any other backslash keeps the
+// character after it.
 ParsedRegFile parseRegFile(std::span<const std::uint8_t> bytes);
 
 // Writes exactly as regedit exports: UTF-16LE with a byte-order mark, CRLF,

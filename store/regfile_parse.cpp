@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "store/regfile.h"
-#include "store/utf.h"
+#include "text/codec.h"
 
 namespace store::detail {
 
@@ -46,7 +46,8 @@ std::optional<std::uint32_t> parseHexNumber(View digits) {
   return number;
 }
 
-// A quoted name or string at the start of `s`, with \\ and \" escaped;
+// A quoted name or string at the start of `s`, with regedit's escapes
+// \\, \", \r, \n and \0; any other backslash keeps the character after it.
 // `s` is left after the closing quote.
 std::optional<std::u16string> parseQuoted(View& s) {
   std::u16string text;
@@ -55,10 +56,24 @@ std::optional<std::u16string> parseQuoted(View& s) {
       s.remove_prefix(i + 1);
       return text;
     }
-    if (s[i] == u'\\') {
-      if (++i == s.size() || (s[i] != u'\\' && s[i] != u'"')) return std::nullopt;
+    if (s[i] != u'\\') {
+      text.push_back(s[i]);
+      continue;
     }
-    text.push_back(s[i]);
+    if (++i == s.size()) break;
+    switch (s[i]) {
+      case u'r':
+        text.push_back(u'\r');
+        break;
+      case u'n':
+        text.push_back(u'\n');
+        break;
+      case u'0':
+        text.push_back(u'\0');
+        break;
+      default:
+        text.push_back(s[i]);
+    }
   }
   return std::nullopt;
 }
@@ -102,7 +117,10 @@ std::vector<std::basic_string_view<Char>> splitLines(std::basic_string_view<Char
 
 class Parser {
  public:
-  Parser(std::vector<Line> lines, bool damaged) : lines_(std::move(lines)) { result_.damaged = damaged; }
+  Parser(std::vector<Line> lines, bool damaged, bool codePageFile)
+      : lines_(std::move(lines)), codePageFile_(codePageFile) {
+    result_.damaged = damaged;
+  }
 
   ParsedRegFile run() {
     std::size_t next = 0;
@@ -176,7 +194,7 @@ class Parser {
       auto text = parseQuoted(line);
       if (!text || !trimRight(line).empty()) return false;
       text->push_back(0);
-      data = RawValue{typeString, utf16ToBytes(*text)};
+      data = RawValue{typeString, codec::utf16LeBytes(*text)};
     } else if (trimRight(line) == u"-") {
       // removal of the value: kept as it is
     } else if (startsWithNoCase(line, u"dword:")) {
@@ -220,18 +238,19 @@ class Parser {
     if (!bytes) return std::nullopt;
     value.data = std::move(*bytes);
     if (ansiStrings_ && (value.type == typeString || value.type == typeExpandString || value.type == typeMultiString)) {
-      // REGEDIT4 keeps string data as 8-bit text; the registry keeps UTF-16.
-      bool valid = true;
-      const std::string text(value.data.begin(), value.data.end());
-      value.data = utf16ToBytes(utf8ToUtf16(text, &valid));
-      if (!valid) return std::nullopt;
+      // REGEDIT4 keeps string data as 8-bit text, in the file's code page;
+      // the registry keeps UTF-16.
+      std::string text(value.data.begin(), value.data.end());
+      if (codePageFile_ || !codec::isValidUtf8(text)) text = codec::cp1251ToUtf8(text);
+      value.data = codec::utf16LeBytes(codec::utf8ToUtf16(text));
     }
     return value;
   }
 
   std::vector<Line> lines_;
   std::size_t line_ = 0;
-  bool ansiStrings_ = false;
+  bool ansiStrings_ = false;            // a REGEDIT4 file
+  bool codePageFile_;                   // decoded as Windows-1251
   std::optional<std::size_t> current_;  // the section values go to
   bool lostSection_ = false;            // the last section header could not be read
   ParsedRegFile result_;
@@ -242,21 +261,29 @@ class Parser {
 ParsedRegFile parseRegFile(std::span<const std::uint8_t> bytes) {
   std::vector<Line> lines;
   bool damaged = false;
+  bool codePage = false;
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    const std::u16string text = bytesToUtf16(bytes.subspan(2));
+    const std::u16string text = codec::utf16FromBytes(bytes.subspan(2));
     for (View line : splitLines(View(text))) lines.push_back({std::u16string(line)});
     damaged = bytes.size() % 2 != 0;  // cut off in the middle of a character
   } else {
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) bytes = bytes.subspan(3);
-    // Split before decoding, so that a bad sequence costs only its own line.
+    const bool utf8Mark = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    if (utf8Mark) bytes = bytes.subspan(3);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // regedit writes REGEDIT4 in the ANSI code page; a person writes UTF-8.
+    codePage = !utf8Mark && text.starts_with("REGEDIT4") && !codec::isValidUtf8(text);
+    // Split before decoding, so that a bad sequence costs only its own line.
     for (std::string_view line : splitLines(text)) {
+      if (codePage) {
+        lines.push_back({codec::utf8ToUtf16(codec::cp1251ToUtf8(line))});
+        continue;
+      }
       bool valid = true;
-      std::u16string decoded = utf8ToUtf16(line, &valid);
+      std::u16string decoded = codec::utf8ToUtf16(line, &valid);
       lines.push_back({std::move(decoded), valid});
     }
   }
-  return Parser(std::move(lines), damaged).run();
+  return Parser(std::move(lines), damaged, codePage).run();
 }
 
 }  // namespace store::detail

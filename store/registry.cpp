@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "store/backend.h"
-#include "store/utf.h"
+#include "text/codec.h"
 
 namespace store {
 
@@ -13,7 +13,7 @@ RegistryKey::RegistryKey(std::string keyPath, std::filesystem::path regFile)
     : RegistryKey(std::move(keyPath), RegFileOptions{std::move(regFile), {}}) {}
 
 RegistryKey::RegistryKey(std::string keyPath, RegFileOptions options)
-    : backend_(detail::openKeyBackend(detail::utf8ToUtf16(keyPath), std::move(options))) {}
+    : backend_(detail::openKeyBackend(codec::utf8ToUtf16(keyPath), std::move(options))) {}
 
 RegistryKey::~RegistryKey() = default;
 RegistryKey::RegistryKey(RegistryKey&&) noexcept = default;
@@ -23,10 +23,11 @@ namespace {
 
 std::optional<RawValue> query(const detail::KeyBackend* backend, const std::string& name) {
   if (backend == nullptr) return std::nullopt;
-  return backend->query(detail::utf8ToUtf16(name));
+  return backend->query(codec::utf8ToUtf16(name));
 }
 
 RegistryError invalidType(const std::string& name) { return RegistryError("Invalid data type for '" + name + "'"); }
+RegistryError failedToSet(const std::string& name) { return RegistryError("Failed to set data for '" + name + "'"); }
 
 }  // namespace
 
@@ -34,9 +35,9 @@ std::string RegistryKey::readString(const std::string& name) const {
   const auto value = query(backend_.get(), name);
   if (!value || value->data.empty()) return {};
   if (value->type != detail::typeString && value->type != detail::typeExpandString) throw invalidType(name);
-  std::u16string text = detail::bytesToUtf16(value->data);
+  std::u16string text = codec::utf16FromBytes(value->data);
   text.resize(std::min(text.find(u'\0'), text.size()));
-  return detail::utf16ToUtf8(text);
+  return codec::utf16ToUtf8(text);
 }
 
 double RegistryKey::readBinaryDouble(const std::string& name) const {
@@ -56,16 +57,25 @@ std::uint32_t RegistryKey::readDword(const std::string& name) const {
 namespace {
 
 void store(detail::KeyBackend* backend, const std::string& name, const RawValue& value) {
-  if (backend == nullptr || !backend->store(detail::utf8ToUtf16(name), value))
-    throw RegistryError("Failed to set data for '" + name + "'");
+  if (backend == nullptr || !backend->store(codec::utf8ToUtf16(name), value)) throw failedToSet(name);
 }
 
 }  // namespace
 
+void RegistryKey::commit() {
+  if (backend_ == nullptr) return;
+  if (const auto failed = backend_->commit()) throw failedToSet(codec::utf16ToUtf8(*failed));
+}
+
+std::filesystem::path RegistryKey::damagedFile() const {
+  if (backend_ == nullptr) return {};
+  return backend_->damagedFile().value_or(std::filesystem::path());
+}
+
 void RegistryKey::writeString(const std::string& name, const std::string& value) {
-  std::u16string text = detail::utf8ToUtf16(value);
+  std::u16string text = codec::utf8ToUtf16(value);
   text.push_back(u'\0');  // stored with its terminator, as the registry's own API does
-  store(backend_.get(), name, RawValue{detail::typeString, detail::utf16ToBytes(text)});
+  store(backend_.get(), name, RawValue{detail::typeString, codec::utf16LeBytes(text)});
 }
 
 void RegistryKey::writeBinaryDouble(const std::string& name, double value) {

@@ -57,11 +57,25 @@ class RegistryKey {
   // A REG_DWORD; throws RegistryError when missing or of another type.
   std::uint32_t readDword(const std::string& name) const;
 
-  // Each write is stored at once; one that cannot be stored throws
-  // RegistryError("Failed to set data for '<name>'") and changes nothing.
+  // A write that cannot be stored throws RegistryError("Failed to set data
+  // for '<name>'"). In the Windows registry each write is stored at once;
+  // in a key file the writes are stored together by commit(). Reads see
+  // the writes either way.
   void writeString(const std::string& name, const std::string& value);  // REG_SZ
   void writeBinaryDouble(const std::string& name, double value);        // REG_BINARY, 8 bytes LE
   void writeDword(const std::string& name, std::uint32_t value);        // REG_DWORD
+  // Stores the writes made since the last commit. A key file is replaced
+  // once, atomically, with the whole new key; when that fails, throws
+  // RegistryError("Failed to set data for '<name>'") with the first written
+  // value that could not be stored, and the file is left as it was. A key
+  // destroyed without a commit stores nothing of its writes to a file.
+  void commit();
+
+  // When the key file could not be read whole: where its original is kept,
+  // never overwritten (kvadron.reg.damaged beside the file, or the file
+  // itself while it could not be set aside). Empty when the key was read
+  // whole, and always in the Windows registry.
+  std::filesystem::path damagedFile() const;
 
  private:
   std::unique_ptr<detail::KeyBackend> backend_;  // null: the key could not be opened
@@ -73,8 +87,9 @@ class RegistryKey {
 // `decimalSeparator` is the user's (the caller passes the locale's).
 std::int32_t moveCountFromText(std::string_view text, char32_t decimalSeparator);
 
-// A stored colour: the double cut towards zero; NaN, infinities and values
-// outside the 32-bit signed range give `fallback`.
+// A stored colour: the double cut towards zero to a 64-bit integer, whose
+// low 32 bits are the colour (as the move counts are cut); NaN, infinities
+// and values that no 64-bit integer holds give `fallback`.
 std::int32_t colorFromStored(double value, std::int32_t fallback);
 
 }  // namespace store

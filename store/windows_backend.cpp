@@ -49,6 +49,10 @@ class WindowsKeyBackend final : public KeyBackend {
                           static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
   }
 
+  // Each value was stored by its own write, as the registry does.
+  std::optional<std::u16string> commit() override { return std::nullopt; }
+  std::optional<std::filesystem::path> damagedFile() const override { return std::nullopt; }
+
  private:
   HKEY key_;
 };

@@ -68,6 +68,17 @@ const std::vector<ReaderCase> ReaderCases = {
     {"the last ']' closes the header", "[a]b] trailing\nk=1\n", "a]b", "k", "1", true},
     {"'[' without ']' is read as a key line", "[s]\n[odd=1\n", "s", "[odd", "1", true},
     {"an empty file has nothing", "", "s", "k", std::string(Default), false},
+    {"a ^Z at the end of a value goes, as in a file of an old editor", "[s]\nk=v \x1A", "s", "k", "v", true},
+    {"a ^Z goes before the quotes", "[s]\nk=\"q\"\x1A\r\n", "s", "k", "q", true},
+    {"a ^Z inside a value stays",
+     "[s]\nk=a\x1A"
+     "b\n",
+     "s", "k",
+     "a\x1A"
+     "b",
+     true},
+    {"UTF-8 without a mark, as Notepad saves (title of the main window)", "[s]\nk=Квадрон\n", "s", "k", "Квадрон",
+     true},
 };
 
 TEST(LangProfile, ReadingRules) {
@@ -163,8 +174,8 @@ TEST(LangDecode, EveryWindows1251Byte) {
   }
 }
 
-TEST(LangDecode, TheThreeEncodingsReadAlike) {
-  for (const char* file : {"cp1251.ini", "utf8-bom.ini", "utf16le.ini"}) {
+TEST(LangDecode, EveryEncodingReadsAlike) {
+  for (const char* file : {"cp1251.ini", "utf8-bom.ini", "utf8.ini", "utf16le.ini", "utf16be.ini"}) {
     SCOPED_TRACE(file);
     const Profile profile = Profile::load(fs::path(KVADRON_TEST_DATA) / "lang" / file);
     EXPECT_EQ(profile.readString("русский", "ИМЯ", ""), "Ёлка, ґанок, їжак, ўсё");
@@ -205,8 +216,17 @@ TEST(LangDecode, ByteOrderMarks) {
                    "b",
                    5),
        "a\uFFFD"},
-      {"a mark after the start is text", "x\xEF\xBB\xBF", "xп»ї"},
-      {"UTF-16BE mark is Windows-1251", "\xFE\xFF", "юя"},
+      {"a mark after the start is text", "x\xEF\xBB\xBF", "x\uFEFF"},
+      {"UTF-16BE after its mark", std::string("\xFE\xFF\x04\x16\xD8\x3D\xDE\x42", 8), "Ж🙂"},
+      {"odd last UTF-16BE byte",
+       std::string("\xFE\xFF\x00"
+                   "a\x00",
+                   5),
+       "a\uFFFD"},
+      {"valid UTF-8 without a mark is UTF-8", "Ж€🙂", "Ж€🙂"},
+      {"Windows-1251 without a mark", "\xCA\xE2\xE0\xE4\xF0\xEE\xED", "Квадрон"},
+      {"one byte that is no UTF-8 makes the whole file Windows-1251", "Ж \xFF", "Р– я"},
+      {"the 1251 bytes of \"Рё\" happen to be valid UTF-8: UTF-8 wins", "\xD0\xB8", "и"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,8 +21,13 @@ struct Window {
   std::span<const lang::KeyBinding> table;
 };
 const Window Windows[] = {
-    {"main", lang::MainKeys},       {"About", lang::AboutKeys},     {"name entry", lang::InputKeys},
-    {"Options", lang::OptionsKeys}, {"records", lang::RecordsKeys}, {"licence", lang::LicenseKeys},
+    {"main", lang::MainKeys},
+    {"About", lang::AboutKeys},
+    {"name entry", lang::InputKeys},
+    {"Options", lang::OptionsKeys},
+    {"records", lang::RecordsKeys},
+    {"licence", lang::LicenseKeys},
+    {"damaged records file notice", lang::DamagedFileKeys},
 };
 
 // Each window's keys, the control each one sets and the text that control is
@@ -104,6 +109,11 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmLic.caption", "caption", "Лицензионное соглашение"},
         {"frmLic.btnClose.hint", "btnClose.hint", "Закрыть"},
         {"frmLic.memo", "memoLicense.name", "Текст лицензионного соглашения"},
+    },
+    {
+        {"frmMain.Damaged.lpText", "DamagedText",
+         "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},
+        {"frmMain.Damaged.lpCaption", "DamagedCaption", "Файл рекордов повреждён"},
     },
 };
 

@@ -1,11 +1,14 @@
 // The main window's lasting data through the real key file: loading with its
 // defaults and conversions, saving on close, a save that fails, a stored
-// value of the wrong type, and saving when the process is told to end.
+// value of the wrong type, a damaged file, and saving when the session or
+// the process is told to end.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTimer>
 #include <csignal>
 #include <fstream>
@@ -215,7 +218,7 @@ TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
 TEST(MainStore, TerminationSignalsSaveOnceAndEndTheProgram) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     MainWindowHarness w;
-    SessionEndWatcher watcher([&w] { w->EndSession(); });
+    SessionEndWatcher watcher([&w] { w->SaveForSession(); }, [&w] { w->EndSession(); });
     w->show();
     w->RecordUser[0] = QStringLiteral("Игрок");
     w->RecordNum[0] = 77;
@@ -228,4 +231,104 @@ TEST(MainStore, TerminationSignalsSaveOnceAndEndTheProgram) {
     EXPECT_EQ(key.readDword("LngNum"), 1u);
     EXPECT_TRUE(w->close()) << "a later close does not save again";
   }
+}
+
+namespace {
+
+// The modal windows that open while the event loop runs for a while: each
+// is noted and closed, so that a test cannot hang on it.
+struct ModalsSeen {
+  int count = 0;
+  QString text, caption;  // of the last message box
+};
+ModalsSeen modalWindowsWithin(int milliseconds) {
+  ModalsSeen seen;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    ++seen.count;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) seen = {seen.count, box->text(), box->windowTitle()};
+    modal->close();
+  });
+  closer.start(10);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return seen;
+}
+
+}  // namespace
+
+TEST(MainStore, ADamagedRecordsFileIsToldOnceWithWhereTheOriginalIsKept) {
+  const struct {
+    const char* language;  // the file, or none: the built-in texts
+    const char* lngNum;
+    QString caption;
+    QString text;
+  } cases[] = {
+      {nullptr, "1", QStringLiteral("Файл рекордов повреждён"),
+       QStringLiteral("Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл "
+                      "сохранён как:")},
+      {KVADRON_TEST_DATA "/../../resources/languages.ini", "2", QStringLiteral("Damaged records file"),
+       QStringLiteral("The records file was damaged. Everything that could be read has been loaded; the original "
+                      "file was kept as:")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lngNum);
+    TempFolder dir;
+    const std::filesystem::path file = dir.path() / "kvadron.reg";
+    // Damaged after its third record: a string that never ends.
+    writeRegFile(file, std::string("\"LngNum\"=dword:0000000") + c.lngNum +
+                           "\r\n\"User1\"=\"a\"\r\n\"Num1\"=\"30\"\r\n\"User2\"=\"b\"\r\n\"Num2\"=\"10\"\r\n"
+                           "\"User3\"=\"c\"\r\n\"Num3\"=\"20\"\r\n\"User4\"=\"d\r\n\"Num4\"=\"5\"\r\n");
+    const std::string original = bytesOf(file);
+    MainSettings settings;
+    settings.registryFile = file;
+    settings.languageFile = std::filesystem::path(c.language != nullptr ? c.language : file.string() + ".none");
+    TfrmMain w(settings);
+    EXPECT_EQ(w.RecordUser[0], QStringLiteral("Пусто")) << "what could be read is loaded: Num4 after the damage";
+    EXPECT_EQ(w.RecordNum[0], 5);
+    EXPECT_EQ(w.RecordUser[1], QStringLiteral("b"));
+    EXPECT_EQ(w.RecordUser[3], QStringLiteral("a"));
+
+    w.show();
+    const ModalsSeen notice = modalWindowsWithin(300);
+    EXPECT_EQ(notice.count, 1) << "the notice appears once the window is shown, and once";
+    const QString kept = QString::fromStdString((dir.path() / "kvadron.reg.damaged").string());
+    EXPECT_EQ(notice.caption, c.caption);
+    EXPECT_EQ(notice.text, c.text + QLatin1Char('\n') + kept);
+    EXPECT_EQ(bytesOf(kept.toStdString()), original);
+
+    w.hide();
+    w.show();
+    EXPECT_EQ(modalWindowsWithin(100).count, 0) << "a second showing tells nothing";
+    EXPECT_TRUE(w.close());
+    TfrmMain next(settings);
+    next.show();
+    EXPECT_EQ(modalWindowsWithin(100).count, 0) << "the saved file is whole again";
+  }
+}
+
+TEST(MainStore, ASessionSaveRequestSavesAndACancelledLogoutLeavesTheGameRunning) {
+  MainWindowHarness w;
+  SessionEndWatcher watcher([&w] { w->SaveForSession(); }, [&w] { w->EndSession(); });
+  w->show();
+  w->RecordUser[0] = QStringLiteral("Игрок");
+  w->RecordNum[0] = 77;
+  auto* manager = qApp->findChild<QSessionManager*>();
+  ASSERT_NE(manager, nullptr);
+  emit qApp->commitDataRequest(*manager);
+  manager->cancel();  // the user goes back to the desktop
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store::RegistryKey(keyPath, regFileOf(w)).readString("User1"), "Игрок");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->ended());
+
+  w->RecordNum[0] = 76;
+  emit qApp->commitDataRequest(*manager);  // a later logout saves again
+  EXPECT_EQ(store::RegistryKey(keyPath, regFileOf(w)).readString("Num1"), "76");
+  w->RecordNum[0] = 75;
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(store::RegistryKey(keyPath, regFileOf(w)).readString("Num1"), "75") << "the close saves as ever";
 }

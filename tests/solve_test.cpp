@@ -159,7 +159,7 @@ TEST_F(Solve, ASessionEndDuringTheNameEntryKeepsTheRecordAndStartsNoShuffle) {
 }
 
 TEST_F(Solve, ATerminationDuringTheNameEntryStillSavesTheRecord) {
-  SessionEndWatcher watcher([this] { w->EndSession(); });
+  SessionEndWatcher watcher([this] { w->SaveForSession(); }, [this] { w->EndSession(); });
   w->show();
   setBoard(*w.window, oneMoveFromSolved);
   MoveCount = 41;

@@ -3,7 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "store/registry.h"
@@ -47,6 +52,13 @@ std::string failureOf(const std::function<void()>& write) {
   return "no error";
 }
 
+// One save: the writes through a key of their own, then the commit.
+void save(const fs::path& file, const std::function<void(RegistryKey&)>& writes) {
+  RegistryKey key(keyPath, file);
+  writes(key);
+  key.commit();
+}
+
 void saveDefaults(RegistryKey& key) {
   for (int n = 1; n <= 10; ++n) {
     key.writeString("User" + std::to_string(n), "Пусто");
@@ -55,6 +67,7 @@ void saveDefaults(RegistryKey& key) {
   key.writeBinaryDouble("TrueColor", 255);
   key.writeBinaryDouble("FalseColor", -2147483640.0);
   key.writeDword("LngNum", 1);
+  key.commit();
 }
 
 TEST_F(StoreFile, FirstRunReadsNothingAndTheFirstSaveWritesTheFileAsRegeditWould) {
@@ -83,8 +96,8 @@ TEST_F(StoreFile, KeysAndValuesOfOthersAreKeptByteForByte) {
                              "\"Notes\"=hex(2):41,00,00,00\n\n"
                              "[-HKEY_CURRENT_USER\\Software\\Gone]\n\n";
   writeBytes(file, regeditFile(before));
-  RegistryKey(keyPath, file).writeString("User1", "New");
-  RegistryKey(keyPath, file).writeDword("LngNum", 3);
+  save(file, [](RegistryKey& key) { key.writeString("User1", "New"); });
+  save(file, [](RegistryKey& key) { key.writeDword("LngNum", 3); });
   std::string after = before;
   after.replace(after.find("\"Old\""), 5, "\"New\"");
   after.insert(after.find("\"Notes\"=hex(2):41,00,00,00\n") + 27, "\"LngNum\"=dword:00000003\n");
@@ -97,82 +110,103 @@ TEST_F(StoreFile, AHandWrittenUtf8FileIsReadAndRewrittenAsUtf16) {
   RegistryKey key(keyPath, file);
   EXPECT_EQ(key.readString("User1"), "Вася");
   key.writeString("Num1", "14");
+  key.commit();
   storetest::expectRegeditFile(readBytes(file), header +
                                                     "[HKEY_CURRENT_USER\\Software\\Norvane\\Квадрон v3.0]\n"
                                                     "\"User1\"=\"Вася\"\n\"Num1\"=\"14\"\n\n");
 }
 
 TEST_F(StoreFile, ADamagedFileIsSetAsideUnchangedAndWhatCouldBeReadIsKept) {
+  // Damaged after its third record: a string that never ends.
   const Bytes damaged = regeditFile(header + ourSection +
-                                    "\"User1\"=\"Вася\"\n\"Num1\"=\"15\n"
-                                    "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n\"Num2\"=hex:zz\n");
+                                    "\"User1\"=\"Вася\"\n\"Num1\"=\"15\"\n\"User2\"=\"Петя\"\n\"Num2\"=\"17\"\n"
+                                    "\"User3\"=\"Коля\"\n\"Num3\"=\"2\n"
+                                    "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n\"Num4\"=hex:zz\n");
   writeBytes(file, damaged);
+  const fs::path kept = folder / "kvadron.reg.damaged";
   {
     bool failFirst = true;
     RegistryKey key(keyPath, RegFileOptions{file, [&] { return !std::exchange(failFirst, false); }});
-    EXPECT_EQ(key.readString("User1"), "Вася");
-    EXPECT_EQ(key.readString("Num1"), "");
+    EXPECT_EQ(key.readString("User3"), "Коля");
+    EXPECT_EQ(key.readString("Num3"), "");
     EXPECT_EQ(key.readBinaryDouble("TrueColor"), 255.0);
     EXPECT_EQ(readBytes(file), damaged) << "reading changes nothing";
-    EXPECT_THROW(key.writeDword("LngNum", 2), RegistryError);
-    EXPECT_EQ(readBytes(file), damaged);
+    EXPECT_EQ(key.damagedFile(), kept) << "the original is kept at once, so that the player can be told where";
+    EXPECT_EQ(readBytes(kept), damaged);
+    // The game opens the key again to save: the same damaged file is not kept twice.
+    EXPECT_EQ(RegistryKey(keyPath, file).damagedFile(), kept);
     key.writeDword("LngNum", 2);
+    EXPECT_THROW(key.commit(), RegistryError);
+    EXPECT_EQ(readBytes(file), damaged);
     key.writeDword("LngNum", 3);
+    key.commit();
   }
   EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{"kvadron.reg", "kvadron.reg.damaged"}));
-  EXPECT_EQ(readBytes(folder / "kvadron.reg.damaged"), damaged);
+  EXPECT_EQ(readBytes(kept), damaged);
   storetest::expectRegeditFile(readBytes(file), header + ourSection +
-                                                    "\"User1\"=\"Вася\"\n"
+                                                    "\"User1\"=\"Вася\"\n\"Num1\"=\"15\"\n\"User2\"=\"Петя\"\n"
+                                                    "\"Num2\"=\"17\"\n\"User3\"=\"Коля\"\n"
                                                     "\"TrueColor\"=hex:00,00,00,00,00,e0,6f,40\n"
                                                     "\"LngNum\"=dword:00000003\n\n");
+  EXPECT_EQ(RegistryKey(keyPath, file).damagedFile(), fs::path()) << "a file read whole";
   // A second damaged file is set aside beside the first, which stays as it was.
   const Bytes garbage = storetest::bytesOf("\x01\x02 not a registry file");
   writeBytes(file, garbage);
-  RegistryKey(keyPath, file).writeString("User1", "Петя");
-  EXPECT_EQ(readBytes(folder / "kvadron.reg.damaged"), damaged);
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Петя"); });
+  EXPECT_EQ(readBytes(kept), damaged);
   EXPECT_EQ(readBytes(folder / "kvadron.reg.damaged-2"), garbage);
   EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Петя");
 }
 
-TEST_F(StoreFile, AWriteThatCannotBeStoredFailsNamingItsValue) {
-  fs::create_directories(dir.path() / "config");
-  writeBytes(dir.path() / "config" / "Norvane", {});  // a file where the folder should be
-  RegistryKey key(keyPath, file);
-  EXPECT_EQ(failureOf([&] { key.writeString("Num7", "12"); }), "Failed to set data for 'Num7'");
-  EXPECT_EQ(failureOf([&] { key.writeBinaryDouble("TrueColor", 255); }), "Failed to set data for 'TrueColor'");
-  EXPECT_EQ(failureOf([&] { key.writeDword("LngNum", 1); }), "Failed to set data for 'LngNum'");
+TEST_F(StoreFile, EachFailedSaveNamesTheFirstValueItCouldNotStore) {
+  RegistryKey key(keyPath, RegFileOptions{file, [] { return false; }});
+  key.writeString("Num7", "12");
+  key.writeBinaryDouble("TrueColor", 255);
+  EXPECT_EQ(failureOf([&] { key.commit(); }), "Failed to set data for 'Num7'");
+  key.writeDword("LngNum", 1);
+  EXPECT_EQ(failureOf([&] { key.commit(); }), "Failed to set data for 'LngNum'") << "each save names its own";
+  // No line of the file can hold such a name: the write itself fails.
+  EXPECT_EQ(failureOf([&] { key.writeString("two\nlines", "x"); }), "Failed to set data for 'two\nlines'");
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(StoreFile, AFolderWithoutWriteAccessFailsTheWrite) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-  RegistryKey(keyPath, file).writeString("User1", "Вася");
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(failureOf([&] { RegistryKey(keyPath, file).writeString("User1", "Петя"); }),
+  EXPECT_EQ(failureOf([&] { save(file, [](RegistryKey& key) { key.writeString("User1", "Петя"); }); }),
             "Failed to set data for 'User1'");
   EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Вася");
 }
 
-TEST_F(StoreFile, AFailureBeforeTheRenameLeavesTheOldFileAndEarlierValuesStayWritten) {
-  RegistryKey(keyPath, file).writeString("User1", "Вася");
+TEST_F(StoreFile, AFailedSaveLeavesTheOldFileWholeAndNamesTheFirstValueItChanged) {
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });
   const Bytes old = readBytes(file);
-  int replacements = 0;
-  RegFileOptions options{file, [&] { return ++replacements < 2; }};  // the second replacement fails
-  RegistryKey key(keyPath, options);
+  RegistryKey key(keyPath, RegFileOptions{file, [] { return false; }});  // as a full disk would
+  key.writeString("User1", "Вася");                                      // unchanged: not what failed
   key.writeString("Num1", "15");
-  EXPECT_EQ(failureOf([&] { key.writeString("User2", "Петя"); }), "Failed to set data for 'User2'");
+  key.writeString("User2", "Петя");
+  EXPECT_EQ(failureOf([&] { key.commit(); }), "Failed to set data for 'Num1'");
+  EXPECT_EQ(readBytes(file), old) << "nothing of the save is written";
   EXPECT_EQ(filesInFolder(), std::vector<fs::path>{"kvadron.reg"}) << "the temporary file is removed";
+  EXPECT_EQ(key.readString("Num1"), "") << "nor kept in memory";
+  // The next save writes everything again.
+  save(file, [](RegistryKey& next) {
+    next.writeString("Num1", "15");
+    next.writeString("User2", "Петя");
+  });
   const RegistryKey reopened(keyPath, file);
   EXPECT_EQ(reopened.readString("User1"), "Вася");
   EXPECT_EQ(reopened.readString("Num1"), "15");
-  EXPECT_EQ(reopened.readString("User2"), "");
-  // Nothing of the failed write is kept in memory either.
-  EXPECT_EQ(key.readString("User2"), "");
+  EXPECT_EQ(reopened.readString("User2"), "Петя");
+}
 
-  RegFileOptions failing{file, [] { return false; }};
-  const Bytes beforeFailure = readBytes(file);
-  EXPECT_THROW(RegistryKey(keyPath, failing).writeString("User1", "Коля"), RegistryError);
-  EXPECT_EQ(readBytes(file), beforeFailure);
-  EXPECT_NE(beforeFailure, old);
+TEST_F(StoreFile, ASaveReplacesTheFileOnceWithTheWholeKey) {
+  int replacements = 0;
+  RegistryKey key(keyPath, RegFileOptions{file, [&] { return ++replacements > 0; }});
+  saveDefaults(key);
+  EXPECT_EQ(replacements, 1);
+  EXPECT_EQ(key.readString("User10"), "Пусто");
 }
 
 TEST_F(StoreFile, AFileThatCannotBeReadIsNeverReplaced) {
@@ -184,30 +218,82 @@ TEST_F(StoreFile, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_TRUE(fs::is_empty(file));
 }
 
-TEST_F(StoreFile, AWriteOfTheValueTheFileHoldsStoresNothingUnlessTheFileChanged) {
-  RegistryKey(keyPath, file).writeString("User1", "Вася");
+TEST_F(StoreFile, ASaveOfTheValuesTheFileHoldsWritesNothingUnlessTheFileChanged) {
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });
   auto inode = [&] {
     struct stat status {};
     EXPECT_EQ(::stat(file.c_str(), &status), 0);
     return status.st_ino;
   };
   const auto first = inode();
-  RegistryKey key(keyPath, file);
-  key.writeString("User1", "Вася");
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });
   EXPECT_EQ(inode(), first) << "the same value again is not rewritten";
+  RegistryKey key(keyPath, file);
   fs::remove(file);
   key.writeString("User1", "Вася");
+  key.commit();
   EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Вася") << "a file removed meanwhile is written again";
 }
 
-TEST_F(StoreFile, ASymbolicLinkToTheFileStaysALink) {
+TEST_F(StoreFile, TemporaryFilesOfASaveCutShortAreRemovedByTheNextSave) {
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });
+  for (const char* name : {"kvadron.reg.tmp-a1B2c3", "kvadron.reg.tmp-zzzzzz"}) writeBytes(folder / name, {1, 2});
+  for (const char* name : {"kvadron.reg.tmp-short", "kvadron.reg.backup", "other.reg.tmp-a1B2c3"})
+    writeBytes(folder / name, {3});
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });  // nothing changed: still tidied
+  EXPECT_EQ(filesInFolder(), (std::vector<fs::path>{"kvadron.reg", "kvadron.reg.backup", "kvadron.reg.tmp-short",
+                                                    "other.reg.tmp-a1B2c3"}));
+}
+
+TEST_F(StoreFile, SavesOfTwoRunningCopiesAreSerialisedAndTheLastWinsWhole) {
+  save(file, [](RegistryKey& key) { key.writeString("User1", "old"); });
+  RegistryKey first(keyPath, file);
+  RegistryKey second(keyPath, file);
+  for (int n = 1; n <= 10; ++n) {
+    first.writeString("User" + std::to_string(n), "first");
+    second.writeString("User" + std::to_string(n), "second");
+  }
+  // Another copy holds the folder's lock in the middle of its own save.
+  const int other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  std::thread saving([&] { first.commit(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "old") << "the save waits for the other copy";
+  ::close(other);
+  saving.join();
+  EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "first");
+  second.commit();
+  const RegistryKey after(keyPath, file);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(after.readString("User" + std::to_string(n)), "second");
+}
+
+TEST_F(StoreFile, SymbolicLinksAreFollowedAndKept) {
   const fs::path real = dir.path() / "dotfiles" / "kvadron.reg";
   writeBytes(real, regeditFile(header + ourSection + "\"User1\"=\"Вася\"\n\n"));
   fs::create_directories(folder);
   fs::create_symlink(real, file);
-  RegistryKey(keyPath, file).writeString("Num1", "15");
+  save(file, [](RegistryKey& key) { key.writeString("Num1", "15"); });
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(RegistryKey(keyPath, real).readString("Num1"), "15");
+
+  // A link made before the first run, to a file (and a folder) not there yet.
+  const fs::path synced = dir.path() / "synced" / "games" / "kvadron.reg";
+  fs::remove(file);
+  fs::create_symlink("../../synced/games/kvadron.reg", file);
+  save(file, [](RegistryKey& key) { key.writeString("User1", "Петя"); });
+  EXPECT_TRUE(fs::is_symlink(file)) << "the link is not cut";
+  EXPECT_EQ(RegistryKey(keyPath, synced).readString("User1"), "Петя");
+  EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Петя");
+  EXPECT_EQ(filesInFolder(), std::vector<fs::path>{"kvadron.reg"});
+}
+
+TEST_F(StoreFile, ALinkLoopReadsAsMissingAndRefusesWrites) {
+  fs::create_directories(folder);
+  fs::create_symlink("kvadron.reg", file);
+  RegistryKey key(keyPath, file);
+  EXPECT_EQ(key.readString("User1"), "");
+  EXPECT_THROW(key.writeString("User1", "Вася"), RegistryError);
+  EXPECT_TRUE(fs::is_symlink(file));
 }
 
 TEST(StoreDefaultFile, IsInTheUsersConfigurationFolder) {

@@ -6,8 +6,8 @@
 
 #include "store/raw_value.h"
 #include "store/registry.h"
-#include "store/utf.h"
 #include "tests/store_testing.h"
+#include "text/codec.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -33,7 +33,7 @@ class StoreKey : public ::testing::Test {
 #ifdef _WIN32
   // A key of this run under HKEY_CURRENT_USER, deleted with all it holds after each test.
   const std::wstring root = L"SOFTWARE\\kvadron-test-" + std::to_wstring(GetCurrentProcessId());
-  const std::string keyPath = store::detail::utf16ToUtf8(std::u16string(root.begin(), root.end())) + "\\Квадрон v3.0";
+  const std::string keyPath = codec::utf16ToUtf8(std::u16string(root.begin(), root.end())) + "\\Квадрон v3.0";
 
   void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()); }
   void TearDown() override {
@@ -46,7 +46,7 @@ class StoreKey : public ::testing::Test {
   RegistryKey openUnusable() const { return RegistryKey(keyPath + "\\" + std::string(300, 'x')); }
 
   std::wstring wideKeyPath() const {
-    const auto text = store::detail::utf8ToUtf16(keyPath);
+    const auto text = codec::utf8ToUtf16(keyPath);
     return std::wstring(text.begin(), text.end());
   }
 
@@ -113,6 +113,7 @@ TEST_F(StoreKey, TheGameValuesRoundTripWithTheirTypes) {
     key.writeBinaryDouble("TrueColor", 255.0);
     key.writeBinaryDouble("FalseColor", -2147483640.0);
     key.writeDword("LngNum", 2);
+    key.commit();
   }
   const RegistryKey key = open();
   for (int n = 1; n <= 10; ++n) {
@@ -139,7 +140,11 @@ TEST_F(StoreKey, AMissingValueReadsAsEmptyTextAndFailsAsANumber) {
 }
 
 TEST_F(StoreKey, AStringReadOfAnotherTypeFailsNamingTheValue) {
-  open().writeDword("User3", 7);
+  {
+    RegistryKey key = open();
+    key.writeDword("User3", 7);
+    key.commit();
+  }
   try {
     (void)open().readString("User3");
     FAIL() << "no error";
@@ -162,12 +167,13 @@ TEST_F(StoreKey, AValueOfSizeZeroReadsAsEmptyTextWhateverItsType) {
 
 TEST_F(StoreKey, StringsAreCutAtTheirFirstNulAndExpandStringsAreNotExpanded) {
   putRaw(u"User1", typeExpandString, stringData(u"%USERNAME% wins"));
-  putRaw(u"User2", typeString, store::detail::utf16ToBytes(u"no terminator"));
+  putRaw(u"User2", typeString, codec::utf16LeBytes(u"no terminator"));
   RegistryKey key = open();
   key.writeString("User3", std::string("front\0back", 10));
   EXPECT_EQ(key.readString("User1"), "%USERNAME% wins");
   EXPECT_EQ(key.readString("User2"), "no terminator");
   EXPECT_EQ(key.readString("User3"), "front");
+  key.commit();
   // The value itself keeps all that was written.
   EXPECT_EQ(getRaw(u"User3"), (RawValue{typeString, stringData(std::u16string(u"front\0back", 10))}));
 }
@@ -177,6 +183,7 @@ TEST_F(StoreKey, ANumberReadOfAnotherTypeOrSizeFails) {
   key.writeString("TrueColor", "255");
   key.writeDword("FalseColor", 255);
   key.writeString("LngNum", "1");
+  key.commit();
   putRaw(u"Color4", typeBinary, {0, 0, 0x7f, 0x43});
   putRaw(u"Word8", typeDword, Bytes(8, 1));
   const RegistryKey reopened = open();
@@ -192,6 +199,7 @@ TEST_F(StoreKey, UnicodeNamesAndValuesRoundTrip) {
   {
     RegistryKey key = open();
     for (const auto& name : names) key.writeString(name, "value of " + name + " ёЁ 🂡");
+    key.commit();
   }
   const RegistryKey key = open();
   for (const auto& name : names) EXPECT_EQ(key.readString(name), "value of " + name + " ёЁ 🂡");
@@ -202,9 +210,11 @@ TEST_F(StoreKey, ValueNamesIgnoreCaseAndAWriteReplacesTheValue) {
   key.writeString("User1", "first");
   key.writeString("USER1", "second");
   key.writeString("Рекорд", "third");
+  key.commit();
   EXPECT_EQ(open().readString("user1"), "second");
   EXPECT_EQ(open().readString("РЕКОРД"), "third");
   key.writeDword("user1", 5);
+  key.commit();
   EXPECT_EQ(open().readDword("User1"), 5u);
 }
 
@@ -213,12 +223,41 @@ TEST_F(StoreKey, StringsWithLineBreaksAndNulsRoundTrip) {
   {
     RegistryKey key = open();
     for (std::size_t i = 0; i < std::size(texts); ++i) key.writeString("Text" + std::to_string(i), texts[i]);
+    key.commit();
   }
   const RegistryKey key = open();
   for (std::size_t i = 0; i < std::size(texts); ++i) {
-    EXPECT_EQ(getRaw(u"Text" + store::detail::utf8ToUtf16(std::to_string(i))),
-              (RawValue{typeString, stringData(store::detail::utf8ToUtf16(texts[i]))}));
+    EXPECT_EQ(getRaw(u"Text" + codec::utf8ToUtf16(std::to_string(i))),
+              (RawValue{typeString, stringData(codec::utf8ToUtf16(texts[i]))}));
     EXPECT_EQ(key.readString("Text" + std::to_string(i)), texts[i].substr(0, texts[i].find('\0')));
+  }
+}
+
+// The registry's first read of a value takes 256 bytes; a longer value is read again whole.
+TEST_F(StoreKey, ValuesLongerThanTheFirstReadAreReadWhole) {
+  const struct {
+    std::size_t characters;
+    const char* shows;
+  } cases[] = {{127, "256 bytes with the terminator: fits"},
+               {128, "258 bytes"},
+               {300, "600 bytes of Cyrillic"},
+               {5000, "ten thousand bytes"}};
+  std::vector<std::string> texts;
+  for (const auto& c : cases) {
+    std::string text;
+    for (std::size_t i = 0; i < c.characters; ++i) text += i % 2 == 0 ? "Ж" : std::to_string(i % 10);
+    texts.push_back(text);
+  }
+  {
+    RegistryKey key = open();
+    for (std::size_t i = 0; i < texts.size(); ++i) key.writeString("Long" + std::to_string(i), texts[i]);
+    key.commit();
+  }
+  const RegistryKey key = open();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string read = key.readString("Long" + std::to_string(i));
+    EXPECT_TRUE(read == texts[i]) << cases[i].shows << ": " << read.size() << " of " << texts[i].size()
+                                  << " bytes read";
   }
 }
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "store/regfile.h"
-#include "store/utf.h"
 #include "tests/store_testing.h"
+#include "text/codec.h"
 
 namespace {
 
@@ -45,6 +45,8 @@ TEST(StoreRegFile, WritesRegeditsLayout) {
 
 TEST(StoreRegFile, WrapsLongHexLinesAtRegeditsWidth) {
   // The first line breaks once it reaches 77 characters, later lines after 25 bytes.
+  // A first line can reach 77 exactly, or pass it at 78 or 79 ("Ab1"): one
+  // row of each, so that a limit of 76 or 78 shows.
   Bytes shellState(36, 0);
   shellState[0] = 0x24, shellState[4] = 0x3c, shellState[5] = 0x28, shellState[20] = 0x01;
   shellState[24] = 0x13, shellState[32] = 0x73;
@@ -55,6 +57,10 @@ TEST(StoreRegFile, WrapsLongHexLinesAtRegeditsWidth) {
   setValue(document, u"HKEY_CURRENT_USER\\W", u"Путь",
            RawValue{typeExpandString, storetest::stringData(u"%SystemRoot%\\system32")});
   setValue(document, u"HKEY_CURRENT_USER\\W", u"Q", RawValue{11, counting});
+  setValue(document, u"HKEY_CURRENT_USER\\W", u"Ab1",
+           RawValue{typeBinary, Bytes(counting.begin(), counting.begin() + 30)});
+  setValue(document, u"HKEY_CURRENT_USER\\W", u"Ab",
+           RawValue{typeBinary, Bytes(counting.begin(), counting.begin() + 30)});
   storetest::expectRegeditFile(formatRegFile(document),
                                "Windows Registry Editor Version 5.00\n"
                                "\n"
@@ -66,6 +72,10 @@ TEST(StoreRegFile, WrapsLongHexLinesAtRegeditsWidth) {
                                "\"Q\"=hex(b):00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
                                "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,\\\n"
                                "  2f,30,31,32,33,34,35,36,37,38,39,3a,3b\n"
+                               "\"Ab1\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+                               "  17,18,19,1a,1b,1c,1d\n"
+                               "\"Ab\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+                               "  17,18,19,1a,1b,1c,1d\n"
                                "\n");
 }
 
@@ -83,7 +93,7 @@ TEST(StoreRegFile, StringsThatCannotStandInQuotesAreWrittenAsHex) {
   };
   for (const auto& c : cases) {
     RegDocument document;
-    const Bytes data = c.terminated ? storetest::stringData(c.text) : utf16ToBytes(c.text);
+    const Bytes data = c.terminated ? storetest::stringData(c.text) : codec::utf16LeBytes(c.text);
     setValue(document, u"HKEY_CURRENT_USER\\K", u"V", RawValue{typeString, data});
     const Bytes file = formatRegFile(document);
     EXPECT_NE(storetest::readableText(file).find(std::string("\n") + c.line + "\n"), std::string::npos)
@@ -165,6 +175,53 @@ TEST(StoreRegFile, ReadsHandWrittenFiles) {
   }
 }
 
+TEST(StoreRegFile, ReadsRegeditsEscapesInQuotedStrings) {
+  const struct {
+    const char* line;
+    std::u16string text;
+  } cases[] = {
+      {"\"V\"=\"two\\r\\nlines\"", u"two\r\nlines"},
+      {"\"V\"=\"nul\\0inside\"", std::u16string(u"nul\0inside", 10)},
+      {"\"V\"=\"C:\\\\Games\\\"x\\\"\"", u"C:\\Games\"x\""},
+      {"\"V\"=\"C:\\Games\\\\r\"", u"C:Games\\r"},  // another letter is kept; an escaped backslash stays one
+  };
+  for (const auto& c : cases) {
+    const auto parsed =
+        parseRegFile(regeditFile(std::string("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n") +
+                                 c.line + "\n\"Next\"=\"1\"\n"));
+    EXPECT_FALSE(parsed.damaged) << c.line;
+    EXPECT_EQ(valueIn(parsed.document, u"HKEY_CURRENT_USER\\K", u"V"),
+              (RawValue{typeString, storetest::stringData(c.text)}))
+        << c.line;
+    EXPECT_TRUE(valueIn(parsed.document, u"HKEY_CURRENT_USER\\K", u"Next").has_value()) << c.line;
+  }
+  // A name with such characters is written back with the escapes, and reads the same.
+  RegDocument document;
+  setValue(document, u"HKEY_CURRENT_USER\\K", u"a\r\nb", RawValue{typeDword, {1, 0, 0, 0}});
+  const Bytes file = formatRegFile(document);
+  EXPECT_NE(storetest::readableText(file).find("\"a\\r\\nb\"=dword:00000001\n"), std::string::npos);
+  EXPECT_EQ(parseRegFile(file).document, document);
+}
+
+TEST(StoreRegFile, AWindows1251Regedit4ExportIsRead) {
+  // regedit's REGEDIT4 export of the key, in the ANSI code page: Квадрон, Вася, Ёжик.
+  const Bytes file = bytesOf(
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Norvane\\\xCA\xE2\xE0\xE4\xF0\xEE\xED v3.0]\r\n"
+      "\"User1\"=\"\xC2\xE0\xF1\xFF\"\r\n\"Num1\"=\"15\"\r\n\"User2\"=\"\xA8\xE6\xE8\xEA\"\r\n"
+      "\"\xCF\xF3\xF2\xFC\"=hex(2):25,54,45,4d,50,25,5c,c8,e3,f0,fb,00\r\n");
+  const auto parsed = parseRegFile(file);
+  EXPECT_FALSE(parsed.damaged);
+  EXPECT_EQ(valueIn(parsed.document, ourKey, u"User1"), (RawValue{typeString, storetest::stringData(u"Вася")}));
+  EXPECT_EQ(valueIn(parsed.document, ourKey, u"Num1"), (RawValue{typeString, storetest::stringData(u"15")}));
+  EXPECT_EQ(valueIn(parsed.document, ourKey, u"User2"), (RawValue{typeString, storetest::stringData(u"Ёжик")}));
+  EXPECT_EQ(valueIn(parsed.document, ourKey, u"Путь"),
+            (RawValue{typeExpandString, storetest::stringData(u"%TEMP%\\Игры")}));
+  // The same bytes after a 5.00 header are no regedit file of that kind: read as UTF-8, the key line is lost.
+  Bytes relabelled = bytesOf("Windows Registry Editor Version 5.00");
+  relabelled.insert(relabelled.end(), file.begin() + 8, file.end());
+  EXPECT_TRUE(parseRegFile(relabelled).damaged);
+}
+
 TEST(StoreRegFile, KeepsCommentsAndMergesAKeyNamedTwice) {
   const auto parsed = parseRegFile(
       bytesOf("Windows Registry Editor Version 5.00\n; about this file\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"\n"
@@ -199,7 +256,6 @@ TEST(StoreRegFile, ADamagedFileIsMarkedAndWhatCanBeReadIsKept) {
       {bytesOf("Windows Registry Editor Version 4.00\n" + key + good + last), true, "a wrong header"},
       {bytesOf(header + key + good + "garbage\n" + last), true, "a line that is no entry"},
       {bytesOf(header + key + good + "\"Num2\"=\"unterminated\n" + last), true, "an unterminated string"},
-      {bytesOf(header + key + good + "\"Num2\"=\"C:\\Games\"\n" + last), true, "an unknown escape"},
       {bytesOf(header + key + good + "\"Num2\"=hex:0g\n" + last), true, "a bad hex byte"},
       {bytesOf(header + key + good + "\"Num2\"=hex:100\n" + last), true, "a hex byte of three digits"},
       {bytesOf(header + key + good + "\"Num2\"=dword:123456789\n" + last), true, "a dword of nine digits"},

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/utf.h"
 #include "tests/temp_folder.h"
+#include "text/codec.h"
 
 namespace storetest {
 
@@ -42,7 +42,7 @@ inline Bytes regeditFile(std::string_view text) {
     crlf += c;
   }
   Bytes bytes{0xFF, 0xFE};
-  const Bytes body = store::detail::utf16ToBytes(store::detail::utf8ToUtf16(crlf));
+  const Bytes body = codec::utf16LeBytes(codec::utf8ToUtf16(crlf));
   bytes.insert(bytes.end(), body.begin(), body.end());
   return bytes;
 }
@@ -50,7 +50,7 @@ inline Bytes regeditFile(std::string_view text) {
 // The text of a UTF-16LE file with its CRLF line ends shown as \n, for readable failures.
 inline std::string readableText(const Bytes& bytes) {
   if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return "<no UTF-16LE byte-order mark>";
-  std::string text = store::detail::utf16ToUtf8(store::detail::bytesToUtf16(std::span(bytes).subspan(2)));
+  std::string text = codec::utf16ToUtf8(codec::utf16FromBytes(std::span(bytes).subspan(2)));
   std::string lf;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
@@ -68,7 +68,7 @@ inline void expectRegeditFile(const Bytes& bytes, std::string_view expectedText)
 inline Bytes stringData(std::u16string_view text) {
   std::u16string terminated(text);
   terminated.push_back(u'\0');
-  return store::detail::utf16ToBytes(terminated);
+  return codec::utf16LeBytes(terminated);
 }
 
 }  // namespace storetest

@@ -4,7 +4,8 @@
 # screen with ImageMagick. Writes screenshots of every window, in Russian and
 # English, and of the main window at device pixel ratios 1.5 and 2, to
 # build/e2e/screenshots/. With --update-docs it also puts the
-# Russian main window into docs/main-window.png.
+# Russian main window into docs/main-window.png. Ends by timing the close
+# and by ending the X server under the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 update_docs=false
@@ -12,13 +13,14 @@ update_docs=false
 
 tools/deps.sh test
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target kvadron >/dev/null
+cmake --build --preset dev --target kvadron empty_window >/dev/null
 game=$PWD/build/dev/bin/kvadron
 shots=$PWD/build/e2e/screenshots
 rm -rf "$shots" && mkdir -p "$shots"
 
 . tools/e2e/lib.sh
 . tools/e2e/checks.sh
+. tools/e2e/ending.sh
 trap e2e_cleanup EXIT
 start_x
 
@@ -60,5 +62,9 @@ check_scaled 1.5 389 581
 check_scaled 2 518 774
 
 check "a screen reader plays a board to solved (AT-SPI)" tools/e2e/atspi.sh "$game"
+
+echo "e2e: the close, timed; the display connection lost"
+bench_close "$game" "$PWD/build/dev/bin/empty_window"
+check_lost_display_saves "$game"  # ends the X server: the last check
 
 e2e_summary e2e

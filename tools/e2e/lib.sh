@@ -52,6 +52,7 @@ wait_for() {
 start_x() {
   local displayfile=$e2e_tmp/display
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >"$e2e_tmp/xvfb.log" 2>&1 &
+  e2e_xvfb=$!
   e2e_pids+=($!)
   wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; cat "$e2e_tmp/xvfb.log" >&2; return 1; }
   export DISPLAY=:$(head -n 1 "$displayfile")
