@@ -55,6 +55,7 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
           makeButton(Panel, "btnClose", QStringLiteral("X"), QStringLiteral("Закрыть"), QRect(closeLeft, 4, 20, 20))),
       form_(form) {
   setObjectName(QStringLiteral("FormFrame"));
+  useClassicPalette();
   form->setWindowFlag(Qt::FramelessWindowHint, true);
   form->setFixedSize(clientSize);
   form->setFont(pixelFont(uiFamily, 11));

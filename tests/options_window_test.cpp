@@ -297,9 +297,11 @@ TEST(OptionsWindow, ColourRowsSetTheirSwatchTheirColourAndRecolourEveryTile) {
 }
 
 TEST(OptionsWindow, ConfirmingTheUpperRowUnchangedStoresWindowTextAsPlainRgb) {
+  // Even on a dark desktop window text is the classic black, and that is
+  // what gets stored.
   const QPalette saved = QApplication::palette();
   QPalette palette = saved;
-  palette.setColor(QPalette::WindowText, QColor(12, 34, 56));
+  palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
   QApplication::setPalette(palette);
   {
     OptionsHarness d;  // FalseColor is clWindowText until the player picks one
@@ -308,9 +310,9 @@ TEST(OptionsWindow, ConfirmingTheUpperRowUnchangedStoresWindowTextAsPlainRgb) {
     QColor offered;
     d->ColorDialog = [&](const QColor& initial, QWidget*) { return offered = initial; };
     QTest::mouseClick(d->cmdNewColor1, Qt::LeftButton);
-    EXPECT_EQ(offered, QColor(12, 34, 56)) << "offered as what it shows now";
-    EXPECT_EQ(d.main->FalseColor, colorRGB(12, 34, 56));
-    EXPECT_EQ(d->Panel5->color(), colorRGB(12, 34, 56));
+    EXPECT_EQ(offered, QColor(0, 0, 0)) << "offered as what it shows now";
+    EXPECT_EQ(d.main->FalseColor, colorRGB(0, 0, 0));
+    EXPECT_EQ(d->Panel5->color(), colorRGB(0, 0, 0));
   }
   QApplication::setPalette(saved);
 }
