@@ -91,6 +91,24 @@ TEST(Frame, WindowIsBorderlessAndCentredWhenShown) {
   EXPECT_LE((d.geometry().center() - area.center()).manhattanLength(), 2);
 }
 
+TEST(Frame, PlacementCentresInTheAvailableAreaAndKeepsTheStripOnScreen) {
+  const QSize main(259, 387);
+  const struct {
+    const char* what;
+    QRect area;
+    QPoint placed;
+  } rows[] = {
+      {"a 1024 x 768 screen", QRect(0, 0, 1024, 768), QPoint(382, 190)},
+      {"a panel along the top", QRect(0, 30, 1280, 994), QPoint(510, 333)},
+      {"a screen left of the primary one", QRect(-1280, 0, 1280, 1024), QPoint(-770, 318)},
+      // 800 x 600 at scale 2 is 400 x 300 for the layout: the window is
+      // taller than the screen, and its top stays on it (once it was at -44).
+      {"800 x 600 at scale 2", QRect(0, 0, 400, 300), QPoint(70, 0)},
+      {"smaller than the window both ways", QRect(10, 20, 200, 200), QPoint(10, 20)},
+  };
+  for (const auto& r : rows) EXPECT_EQ(centredIn(r.area, main), r.placed) << r.what;
+}
+
 TEST(Frame, InADialogOnlyAltPressesWhileTheEditHasTheFocus) {
   Dialog d;
   d.show();
