@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <thread>
 
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
@@ -278,6 +279,7 @@ void TfrmMain::NewGame() {
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
+    if (settings_.shuffleStepDelay.count() > 0) std::this_thread::sleep_for(settings_.shuffleStepDelay);
     QCoreApplication::processEvents();
     throttle.step();
     // The player may close the program while the shuffle runs.
