@@ -176,3 +176,29 @@ TEST(Frame, AcceleratorRules) {
     EXPECT_EQ(matchesAccelerator(QString::fromUtf16(r.caption), QString::fromUtf16(r.typed)), r.matches)
         << QString::fromUtf16(r.caption).toStdString() << " / " << QString::fromUtf16(r.typed).toStdString();
 }
+
+TEST(Frame, AcceleratorsMatchTheKeyInEveryLayoutTheCurrentOneFirst) {
+  const QStringList russian = {u"&Новая"_qs, u"&Рекорды"_qs, u"Настрой&ки"_qs};
+  const QStringList english = {u"&New"_qs, u"&Records"_qs, u"&Options"_qs};
+  // What a key of a US + Russian pair types in each layout, current first.
+  const struct {
+    const char* what;
+    const QStringList& captions;
+    QStringList keyCharacters;
+    qsizetype pressed;
+  } rows[] = {
+      {"Russian game, US layout on: the Y key is Н", russian, {u"y"_qs, u"н"_qs}, 0},
+      {"Russian game, US layout on: the H key is Р", russian, {u"h"_qs, u"р"_qs}, 1},
+      {"Russian game, US layout on: the R key is К", russian, {u"r"_qs, u"к"_qs}, 2},
+      {"Russian game, Russian layout on, Shift held", russian, {u"Н"_qs, u"y"_qs}, 0},
+      {"Russian game: the N key is no accelerator", russian, {u"n"_qs, u"т"_qs}, -1},
+      {"English game, Russian layout on: the N key is N", english, {u"т"_qs, u"n"_qs}, 0},
+      {"English game, Russian layout on: the O key is O", english, {u"щ"_qs, u"o"_qs}, 2},
+      {"English game, US layout on", english, {u"r"_qs, u"к"_qs}, 1},
+      {"the current layout wins", {u"&Yes"_qs, u"&Новая"_qs}, {u"н"_qs, u"y"_qs}, 1},
+      {"the current layout wins, the other way round", {u"&Yes"_qs, u"&Новая"_qs}, {u"y"_qs, u"н"_qs}, 0},
+      {"a key that types nothing", russian, {}, -1},
+      {"a caption without a marker", {u"Save && quit"_qs}, {u"q"_qs, u"й"_qs}, -1},
+  };
+  for (const auto& r : rows) EXPECT_EQ(acceleratorMatch(r.captions, r.keyCharacters), r.pressed) << r.what;
+}
