@@ -19,6 +19,7 @@
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
+#include "frame/qt_translations.h"
 #include "game/rules.h"
 #include "lang/language.h"
 
@@ -137,6 +138,8 @@ TfrmMain::TfrmMain(MainSettings settings)
     throw;
   }
   setApplicationTitle(builtInTitle);
+  // Qt's texts in the desktop's language until a language names its own.
+  useQtTranslations(QString());
   ApplyLanguage(LngNum);
   SortRecords();
   NewGame();
@@ -180,6 +183,8 @@ void TfrmMain::ApplyLanguage(int number) {
   hints_->refresh();
   for (int n = 1; n <= 15; ++n) describePlace(tile(n));
   ParentPanel->allCellsChanged();
+  // Qt's own texts (the colour dialog, message box buttons) follow.
+  useQtTranslations(QString::fromStdString(lang::languageLocale(languageFile_, number)));
 }
 
 DialogServices TfrmMain::dialogServices() {

@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -358,4 +360,41 @@ TEST(OptionsWindow, TheOptionsButtonOpensItModallyAndItsCloseButtonEndsIt) {
   EXPECT_TRUE(main->findChildren<TfrmOptions*>().isEmpty()) << "destroyed after its run";
   EXPECT_EQ(main->LngNum, 5);
   EXPECT_EQ(main->btnOptions->caption(), QStringLiteral("&Optionen"));
+}
+
+TEST(OptionsWindow, TheColourDialogSpeaksTheLanguageChosen) {
+  OptionsHarness d(shippedLanguages(), 1);
+  // The dialog's title and the texts of its buttons and labels.
+  const auto colourDialogTexts = [&] {
+    QStringList texts;
+    whenModal<QColorDialog>([&](QColorDialog* dialog) {
+      texts << dialog->windowTitle();
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+      for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts << label->text();
+      dialog->reject();
+    });
+    QTest::mouseClick(d->cmdNewColor, Qt::LeftButton);
+    return texts;
+  };
+  const QStringList russian = colourDialogTexts();
+  clickRow(d->lstLang, 1);  // English
+  const QStringList english = colourDialogTexts();
+  clickRow(d->lstLang, 0);  // and back
+  const QStringList russianAgain = colourDialogTexts();
+
+  EXPECT_EQ(english.value(0), QStringLiteral("Select Color"));
+  EXPECT_TRUE(english.contains(QStringLiteral("Cancel"))) << english.join(u'|').toStdString();
+  EXPECT_TRUE(english.contains(QStringLiteral("&Basic colors"))) << english.join(u'|').toStdString();
+  EXPECT_EQ(russian, russianAgain);
+  ASSERT_EQ(russian.size(), english.size());
+  EXPECT_TRUE(russian.contains(QStringLiteral("Отмена"))) << russian.join(u'|').toStdString();
+  // Title, buttons, labels: each English text of words is Russian now
+  // ("OK" and "HTML" are the same in both).
+  const QRegularExpression words(QStringLiteral("[a-z]{3}"));
+  for (qsizetype i = 0; i < russian.size(); ++i) {
+    if (!english[i].contains(words)) continue;
+    EXPECT_TRUE(russian[i].contains(QRegularExpression(QStringLiteral("[а-яё]{3}"))))
+        << "untranslated: " << english[i].toStdString() << " / " << russian[i].toStdString();
+  }
 }

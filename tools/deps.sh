@@ -6,7 +6,7 @@ set -euo pipefail
 play_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-x11-dev
-  fonts-liberation
+  fonts-liberation qt6-translations-l10n
 )
 test_packages=(
   "${play_packages[@]}"
