@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -15,6 +17,7 @@
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/accelerators.h"
+#include "frame/app_icon.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -201,4 +204,21 @@ TEST(Frame, AcceleratorsMatchTheKeyInEveryLayoutTheCurrentOneFirst) {
       {"a caption without a marker", {u"Save && quit"_qs}, {u"q"_qs, u"й"_qs}, -1},
   };
   for (const auto& r : rows) EXPECT_EQ(acceleratorMatch(r.captions, r.keyCharacters), r.pressed) << r.what;
+}
+
+TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {
+  const QIcon icon = applicationIcon();
+  const QList<QSize> sizes = {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+  EXPECT_EQ(icon.availableSizes(), sizes);
+  const std::filesystem::path resources = std::filesystem::path(KVADRON_TEST_DATA) / ".." / ".." / "resources";
+  for (const QSize& size : sizes) {
+    const QString png =
+        QString::fromStdString((resources / ("kvadron-" + std::to_string(size.width()) + ".png")).string());
+    ASSERT_FALSE(QImage(png).isNull()) << png.toStdString();
+    // What the icon shows is what the same picture decoded from its PNG shows.
+    const QIcon decoded(png);
+    EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              decoded.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << size.width() << " pixels: the raw pixels are out of date (tools/make-icon-pixels.sh)";
+  }
 }
