@@ -1,20 +1,17 @@
 // Квадрон: entry point.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
 #include "app/session_end.h"
 #include "app/stored_game.h"
 #include "app/ufrmMain.h"
+#include "frame/app_icon.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // Small sizes only: a taskbar wants no more, and each one is decoded at start-up.
-  QIcon icon;
-  for (int size : {16, 32, 48, 64}) icon.addFile(QStringLiteral(":/kvadron-%1.png").arg(size), QSize(size, size));
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(applicationIcon());
   try {
     TfrmMain window;
     SessionEndWatcher sessionEnd([&window] { window.SaveForSession(); }, [&window] { window.EndSession(); });

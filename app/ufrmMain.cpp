@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <thread>
 
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
@@ -18,6 +19,7 @@
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
+#include "frame/qt_translations.h"
 #include "game/rules.h"
 #include "lang/language.h"
 
@@ -136,6 +138,8 @@ TfrmMain::TfrmMain(MainSettings settings)
     throw;
   }
   setApplicationTitle(builtInTitle);
+  // Qt's texts in the desktop's language until a language names its own.
+  useQtTranslations(QString());
   ApplyLanguage(LngNum);
   SortRecords();
   NewGame();
@@ -179,6 +183,8 @@ void TfrmMain::ApplyLanguage(int number) {
   hints_->refresh();
   for (int n = 1; n <= 15; ++n) describePlace(tile(n));
   ParentPanel->allCellsChanged();
+  // Qt's own texts (the colour dialog, message box buttons) follow.
+  useQtTranslations(QString::fromStdString(lang::languageLocale(languageFile_, number)));
 }
 
 DialogServices TfrmMain::dialogServices() {
@@ -278,6 +284,7 @@ void TfrmMain::NewGame() {
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
+    if (settings_.shuffleStepDelay.count() > 0) std::this_thread::sleep_for(settings_.shuffleStepDelay);
     QCoreApplication::processEvents();
     throttle.step();
     // The player may close the program while the shuffle runs.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -39,6 +40,9 @@ struct MainSettings {
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
   // The decimal separator of stored move counts: the user's locale's.
   char32_t decimalSeparator = systemDecimalSeparator();
+  // Time each shuffle step takes on top of its own work: a slow machine, as
+  // tests make one.
+  std::chrono::microseconds shuffleStepDelay{0};
 };
 
 // The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,

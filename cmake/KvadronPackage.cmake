@@ -17,9 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the executable links come from dpkg-shlibdeps (Qt 6 Core,
 # Gui, Widgets, the C++ runtime); what it loads at run time is named here:
-# Qt's X11 platform plugin, and the fonts that stand in for the Windows faces.
+# Qt's X11 platform plugin, the fonts that stand in for the Windows faces,
+# and Qt's translations of its own dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
 
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -11,5 +11,5 @@ class QWidget;
 // invalid colour when the player cancels.
 using ColorChooser = std::function<QColor(const QColor& initial, QWidget* parent)>;
 
-// The system colour-choice dialog (QColorDialog).
+// The colour-choice dialog (QColorDialog, Qt's own on every desktop).
 QColor chooseSystemColor(const QColor& initial, QWidget* parent);

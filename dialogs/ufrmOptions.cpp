@@ -136,7 +136,7 @@ void TfrmOptions::cmdNewColor1Click() { chooseTileColor(Panel5, data().FalseColo
 void TfrmOptions::chooseTileColor(BevelPanel* swatch, TColor& tileColor) {
   // The dialog knows no system colours: it is offered what the swatch shows
   // now, and what it returns is stored as plain RGB.
-  const QColor chosen = ColorDialog(toQColor(swatch->color(), swatch->palette()), this);
+  const QColor chosen = ColorDialog(toQColor(swatch->color()), this);
   if (!chosen.isValid()) return;
   swatch->setColor(fromQColor(chosen));
   tileColor = swatch->color();

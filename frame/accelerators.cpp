@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "frame/keyboard_layouts.h"
+
 QChar acceleratorOf(const QString& caption) {
   for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != QLatin1Char('&')) continue;
@@ -26,6 +28,13 @@ QChar acceleratorOf(const QString& caption) {
 bool matchesAccelerator(const QString& caption, const QString& typed) {
   const QChar marked = acceleratorOf(caption);
   return !marked.isNull() && typed.size() == 1 && typed[0].toLower() == marked;
+}
+
+qsizetype acceleratorMatch(const QStringList& captions, const QStringList& keyCharacters) {
+  for (const QString& typed : keyCharacters)
+    for (qsizetype i = 0; i < captions.size(); ++i)
+      if (matchesAccelerator(captions[i], typed)) return i;
+  return -1;
 }
 
 bool takesTypedText(const QWidget* widget) {
@@ -60,13 +69,19 @@ bool pressAccelerator(QWidget* window, const QKeyEvent& event) {
   const bool alt = mods == Qt::AltModifier;
   if (!alt && mods != Qt::NoModifier) return false;
   if (!alt && takesTypedText(window->focusWidget())) return false;
-  const QString typed = typedCharacter(event);
-  if (typed.isEmpty()) return false;
+  QList<QAbstractButton*> buttons;
+  QStringList captions;
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-    if (!matchesAccelerator(button->text(), typed)) continue;
-    if (!button->isEnabled() || !button->isVisibleTo(window)) continue;
-    button->click();
-    return true;
+    if (!button->isEnabled() || !button->isVisibleTo(window) || acceleratorOf(button->text()).isNull()) continue;
+    buttons.append(button);
+    captions.append(button->text());
   }
-  return false;
+  if (buttons.isEmpty()) return false;
+  QStringList typed = layoutCharacters(event);
+  const QString current = typedCharacter(event);
+  if (!current.isEmpty()) typed.prepend(current);
+  const qsizetype match = acceleratorMatch(captions, typed);
+  if (match < 0) return false;
+  buttons[match]->click();
+  return true;
 }

@@ -25,10 +25,10 @@ void frame3D(QPainter& p, QRect& rect, const QColor& topLeft, const QColor& bott
   }
 }
 
-void drawBevel(QPainter& p, QRect& rect, BevelPanel::Bevel bevel, int width, const QPalette& palette) {
+void drawBevel(QPainter& p, QRect& rect, BevelPanel::Bevel bevel, int width) {
   if (bevel == BevelPanel::Bevel::None) return;
-  const QColor light = toQColor(clBtnHighlight, palette);
-  const QColor dark = toQColor(clBtnShadow, palette);
+  const QColor light = toQColor(clBtnHighlight);
+  const QColor dark = toQColor(clBtnShadow);
   if (bevel == BevelPanel::Bevel::Raised)
     frame3D(p, rect, light, dark, width);
   else
@@ -105,16 +105,15 @@ void BevelPanel::setCaptionColor(TColor color) {
 
 void BevelPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QPalette& pal = palette();
-  const QColor face = toQColor(color_, pal);
+  const QColor face = toQColor(color_);
   QRect rect = this->rect();
-  drawBevel(p, rect, outer_, bevelWidth_, pal);
+  drawBevel(p, rect, outer_, bevelWidth_);
   frame3D(p, rect, face, face, borderWidth_);
-  drawBevel(p, rect, inner_, bevelWidth_, pal);
+  drawBevel(p, rect, inner_, bevelWidth_);
   p.fillRect(rect, face);
   if (!caption_.isEmpty()) {
     p.setFont(font());
-    p.setPen(toQColor(captionColor_, pal));
+    p.setPen(toQColor(captionColor_));
     p.drawText(this->rect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
   }
 }

@@ -22,7 +22,7 @@ class BevelPanel : public QWidget {
   int bevelWidth() const { return bevelWidth_; }
   int borderWidth() const { return borderWidth_; }
 
-  // Face colour; a system colour follows the palette.
+  // Face colour; a system colour shows its classic value.
   void setColor(TColor color);
   TColor color() const { return color_; }
 

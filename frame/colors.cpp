@@ -1,63 +1,120 @@
-// Colour values: stored form <-> Qt colours; system colours map to palette roles.
+// Colour values: stored form <-> Qt colours; the classic system colours and
+// the palette made of them.
 #include "frame/colors.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <array>
 
 namespace {
 
-// The desktop colour indices 0..30 and the palette role that paints the same thing.
-constexpr std::array<QPalette::ColorRole, 31> systemRoles = {
-    QPalette::Mid,              // scroll bar
-    QPalette::Window,           // desktop background
-    QPalette::Highlight,        // active caption
-    QPalette::Mid,              // inactive caption
-    QPalette::Window,           // menu
-    QPalette::Base,             // window background
-    QPalette::Shadow,           // window frame
-    QPalette::WindowText,       // menu text
-    QPalette::WindowText,       // window text
-    QPalette::HighlightedText,  // caption text
-    QPalette::Window,           // active border
-    QPalette::Window,           // inactive border
-    QPalette::Mid,              // application workspace
-    QPalette::Highlight,        // highlight
-    QPalette::HighlightedText,  // highlighted text
-    QPalette::Button,           // button face
-    QPalette::Dark,             // button shadow
-    QPalette::PlaceholderText,  // grey text
-    QPalette::ButtonText,       // button text
-    QPalette::Text,             // inactive caption text
-    QPalette::Light,            // button highlight
-    QPalette::Shadow,           // 3-D dark shadow
-    QPalette::Midlight,         // 3-D light
-    QPalette::ToolTipText,      // info text
-    QPalette::ToolTipBase,      // info background
-    QPalette::Window,           // (unused index)
-    QPalette::Link,             // hot-tracked item
-    QPalette::Highlight,        // gradient active caption
-    QPalette::Mid,              // gradient inactive caption
-    QPalette::Highlight,        // menu highlight
-    QPalette::Window,           // menu bar
+// The Windows desktop's standard light values of the system colour indices 0..30.
+constexpr std::array<QRgb, 31> classicColors = {
+    qRgb(200, 200, 200),  // scroll bar
+    qRgb(0, 0, 0),        // desktop background
+    qRgb(153, 180, 209),  // active caption
+    qRgb(191, 205, 219),  // inactive caption
+    qRgb(240, 240, 240),  // menu
+    qRgb(255, 255, 255),  // window background
+    qRgb(100, 100, 100),  // window frame
+    qRgb(0, 0, 0),        // menu text
+    qRgb(0, 0, 0),        // window text
+    qRgb(0, 0, 0),        // caption text
+    qRgb(180, 180, 180),  // active border
+    qRgb(244, 247, 252),  // inactive border
+    qRgb(171, 171, 171),  // application workspace
+    qRgb(0, 120, 215),    // highlight
+    qRgb(255, 255, 255),  // highlighted text
+    qRgb(240, 240, 240),  // button face
+    qRgb(160, 160, 160),  // button shadow
+    qRgb(109, 109, 109),  // grey text
+    qRgb(0, 0, 0),        // button text
+    qRgb(0, 0, 0),        // inactive caption text
+    qRgb(255, 255, 255),  // button highlight
+    qRgb(105, 105, 105),  // 3-D dark shadow
+    qRgb(227, 227, 227),  // 3-D light
+    qRgb(0, 0, 0),        // info text
+    qRgb(255, 255, 225),  // info background
+    qRgb(0, 0, 0),        // (unused index)
+    qRgb(0, 102, 204),    // hot-tracked item
+    qRgb(185, 209, 234),  // gradient active caption
+    qRgb(215, 228, 242),  // gradient inactive caption
+    qRgb(0, 120, 215),    // menu highlight
+    qRgb(240, 240, 240),  // menu bar
 };
+
+enum SystemIndex : std::size_t {
+  Window = 5,
+  WindowText = 8,
+  Highlight = 13,
+  HighlightText = 14,
+  ButtonFace = 15,
+  ButtonShadow = 16,
+  GrayText = 17,
+  ButtonText = 18,
+  ButtonHighlight = 20,
+  DarkShadow = 21,
+  Light3D = 22,
+  InfoText = 23,
+  InfoBackground = 24,
+  HotTrack = 26,
+  AppWorkspace = 12,
+};
+
+QColor classic(SystemIndex index) { return QColor(classicColors[index]); }
+
+QPalette makeClassicPalette() {
+  QPalette p;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool disabled = group == QPalette::Disabled;
+    p.setColor(group, QPalette::Window, classic(ButtonFace));
+    p.setColor(group, QPalette::WindowText, classic(disabled ? GrayText : WindowText));
+    p.setColor(group, QPalette::Base, classic(disabled ? ButtonFace : Window));
+    p.setColor(group, QPalette::AlternateBase, classic(ButtonFace));
+    p.setColor(group, QPalette::Text, classic(disabled ? GrayText : WindowText));
+    p.setColor(group, QPalette::PlaceholderText, classic(GrayText));
+    p.setColor(group, QPalette::Button, classic(ButtonFace));
+    p.setColor(group, QPalette::ButtonText, classic(disabled ? GrayText : ButtonText));
+    p.setColor(group, QPalette::BrightText, classic(HighlightText));
+    p.setColor(group, QPalette::Light, classic(ButtonHighlight));
+    p.setColor(group, QPalette::Midlight, classic(Light3D));
+    p.setColor(group, QPalette::Mid, classic(AppWorkspace));
+    p.setColor(group, QPalette::Dark, classic(ButtonShadow));
+    p.setColor(group, QPalette::Shadow, classic(DarkShadow));
+    p.setColor(group, QPalette::Highlight, classic(disabled ? ButtonShadow : Highlight));
+    p.setColor(group, QPalette::HighlightedText, classic(HighlightText));
+    p.setColor(group, QPalette::Link, classic(HotTrack));
+    p.setColor(group, QPalette::LinkVisited, QColor(85, 26, 139));
+    p.setColor(group, QPalette::ToolTipBase, classic(InfoBackground));
+    p.setColor(group, QPalette::ToolTipText, classic(InfoText));
+  }
+  return p;
+}
 
 }  // namespace
 
 bool isSystemColor(TColor color) { return (std::uint32_t(color) & 0xFF000000u) == 0x80000000u; }
 
-QColor toQColor(TColor color, const QPalette& palette) {
+QColor toQColor(TColor color) {
   const auto value = std::uint32_t(color);
   if (isSystemColor(color)) {
     const std::uint32_t index = value & 0xFFu;
-    if (index < systemRoles.size()) return palette.color(QPalette::Active, systemRoles[index]);
-    return palette.color(QPalette::Active, QPalette::WindowText);
+    // Indices past the desktop's table show as window text.
+    return QColor(classicColors[index < classicColors.size() ? index : std::uint32_t(WindowText)]);
   }
   return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-QColor toQColor(TColor color) { return toQColor(color, QGuiApplication::palette()); }
-
 TColor fromQColor(const QColor& color) {
   const QColor rgb = color.toRgb();
   return colorRGB(rgb.red(), rgb.green(), rgb.blue());
+}
+
+QPalette classicPalette() {
+  static const QPalette palette = makeClassicPalette();
+  return palette;
+}
+
+void useClassicPalette() {
+  const QPalette classic = classicPalette();
+  if (QApplication::palette() != classic) QApplication::setPalette(classic);
 }

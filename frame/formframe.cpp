@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include "frame/accelerators.h"
 #include "frame/fonts.h"
@@ -55,6 +56,7 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
           makeButton(Panel, "btnClose", QStringLiteral("X"), QStringLiteral("Закрыть"), QRect(closeLeft, 4, 20, 20))),
       form_(form) {
   setObjectName(QStringLiteral("FormFrame"));
+  useClassicPalette();
   form->setWindowFlag(Qt::FramelessWindowHint, true);
   form->setFixedSize(clientSize);
   form->setFont(pixelFont(uiFamily, 11));
@@ -130,8 +132,14 @@ void FormFrame::LineShapeMouseDown(Qt::MouseButton button) {
 void FormFrame::centreOnScreen() {
   const QScreen* screen = form_->screen() ? form_->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  form_->move(area.center() - QPoint(form_->width() / 2, form_->height() / 2));
+  form_->move(centredIn(screen->availableGeometry(), form_->size()));
+}
+
+QPoint centredIn(const QRect& area, QSize size) {
+  // A window larger than the area keeps its top-left corner, and so its
+  // strip, the only way to drag it, inside the area.
+  return {area.left() + std::max(0, (area.width() - size.width()) / 2),
+          area.top() + std::max(0, (area.height() - size.height()) / 2)};
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,

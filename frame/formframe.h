@@ -60,6 +60,10 @@ class FormFrame : public QObject {
   std::function<void(QKeyEvent*)> keyPreview_;
 };
 
+// Where a window of `size` stands centred in a screen's available `area`;
+// never above or left of the area, so its strip stays within reach.
+QPoint centredIn(const QRect& area, QSize size);
+
 // The controls of the windows, each named and at its fixed place.
 
 // A plain text label: never rich text, never a link.

@@ -39,7 +39,8 @@ bool PaintThrottle::eventFilter(QObject* watched, QEvent* event) {
 
 void PaintThrottle::release() {
   // The dirty region is kept by the window; a new request paints all of it.
+  // The frame's time is left running, so the filter lets this request
+  // through and starts the next frame when it is painted.
   held_ = false;
-  frame_.restart();
   QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }

@@ -17,6 +17,6 @@ void RectShape::setPenColor(TColor color) {
 
 void RectShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), toQColor(pen_, palette()));
-  p.fillRect(rect().adjusted(1, 1, -1, -1), toQColor(brush_, palette()));
+  p.fillRect(rect(), toQColor(pen_));
+  p.fillRect(rect().adjusted(1, 1, -1, -1), toQColor(brush_));
 }

@@ -31,6 +31,16 @@ bool applyLanguage(const std::filesystem::path& file, int number, std::span<cons
   return applyLanguage(Profile::load(file), number, table, set);
 }
 
+std::string languageLocale(const Profile& profile, int number) {
+  const std::string section = profile.readString("languages", std::to_string(number), "");
+  return profile.hasSection(section) ? profile.readString(section, LocaleKey, "") : std::string();
+}
+
+std::string languageLocale(const std::filesystem::path& file, int number) {
+  if (!fileIsThere(file)) return {};
+  return languageLocale(Profile::load(file), number);
+}
+
 std::vector<LanguageRow> languageList(const Profile& profile) {
   const int count = std::min(profileInt(profile.readString("LANGUAGES", "num", "")), MaxListedLanguages);
   std::vector<LanguageRow> rows;

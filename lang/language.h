@@ -169,6 +169,15 @@ using Setter = std::function<void(std::string_view target, const std::string& va
 bool applyLanguage(const std::filesystem::path& file, int number, std::span<const KeyBinding> table, const Setter& set);
 bool applyLanguage(const Profile& profile, int number, std::span<const KeyBinding> table, const Setter& set);
 
+// The key of a language section that names the locale of the toolkit's own
+// texts in that language ("ru", "en"), such as the colour dialog's.
+inline constexpr std::string_view LocaleKey = "locale";
+
+// The "locale" value of language `number`'s section; empty when the file,
+// the section or the key is missing.
+std::string languageLocale(const std::filesystem::path& file, int number);
+std::string languageLocale(const Profile& profile, int number);
+
 inline constexpr std::string_view UnnamedLanguage = "Без имени";
 
 // The list never has more rows than this, whatever count the file claims:

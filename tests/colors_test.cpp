@@ -28,37 +28,65 @@ TEST(Colors, FromQtKeepsRgbOnly) {
   EXPECT_FALSE(isSystemColor(fromQColor(QColor(255, 255, 255))));
 }
 
-TEST(Colors, SystemColoursAreTheirPaletteRoles) {
-  QPalette palette;
-  const struct {
-    QPalette::ColorRole role;
-    QColor shown;
-  } roles[] = {{QPalette::WindowText, QColor(11, 12, 13)}, {QPalette::Button, QColor(21, 22, 23)},
-               {QPalette::Light, QColor(31, 32, 33)},      {QPalette::Dark, QColor(41, 42, 43)},
-               {QPalette::Base, QColor(51, 52, 53)},       {QPalette::Highlight, QColor(61, 62, 63)}};
-  for (const auto& r : roles) palette.setColor(QPalette::Active, r.role, r.shown);
+namespace {
 
+// A desktop with a dark theme: every role dark, the text light.
+QPalette darkDesktop() {
+  QPalette dark(QColor(53, 53, 53), QColor(40, 40, 40));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, QColor(230, 230, 230));
+  return dark;
+}
+
+}  // namespace
+
+TEST(Colors, SystemColoursAreTheClassicLightValuesWhateverTheDesktop) {
   const struct {
     const char* name;
     TColor stored;
     QColor shown;
   } cases[] = {
-      {"clWindowText", clWindowText, QColor(11, 12, 13)},
-      {"clBtnFace", clBtnFace, QColor(21, 22, 23)},
-      {"clBtnHighlight", clBtnHighlight, QColor(31, 32, 33)},
-      {"clBtnShadow", clBtnShadow, QColor(41, 42, 43)},
-      {"clWindow", TColor(0x80000005u), QColor(51, 52, 53)},
-      {"clHighlight", TColor(0x8000000Du), QColor(61, 62, 63)},
+      {"clWindowText", clWindowText, QColor(0, 0, 0)},
+      {"clBtnFace", clBtnFace, QColor(240, 240, 240)},
+      {"clBtnHighlight", clBtnHighlight, QColor(255, 255, 255)},
+      {"clBtnShadow", clBtnShadow, QColor(160, 160, 160)},
+      {"clWindow", clWindow, QColor(255, 255, 255)},
+      {"clHighlight", TColor(0x8000000Du), QColor(0, 120, 215)},
+      {"clInfoBk", TColor(0x80000018u), QColor(255, 255, 225)},
       // Indices past the desktop's table show as window text, not as garbage.
-      {"index 31", TColor(0x8000001Fu), QColor(11, 12, 13)},
-      {"index 255", TColor(0x800000FFu), QColor(11, 12, 13)},
+      {"index 31", TColor(0x8000001Fu), QColor(0, 0, 0)},
+      {"index 255", TColor(0x800000FFu), QColor(0, 0, 0)},
   };
-  for (const auto& c : cases) {
-    EXPECT_TRUE(isSystemColor(c.stored)) << c.name;
-    EXPECT_EQ(toQColor(c.stored, palette), c.shown) << c.name;
-    // Converting back gives what it showed, as plain RGB.
-    EXPECT_EQ(fromQColor(toQColor(c.stored, palette)), fromQColor(c.shown)) << c.name;
+  const QPalette saved = QApplication::palette();
+  for (const bool dark : {false, true}) {
+    QApplication::setPalette(dark ? darkDesktop() : saved);
+    for (const auto& c : cases) {
+      EXPECT_TRUE(isSystemColor(c.stored)) << c.name;
+      EXPECT_EQ(toQColor(c.stored), c.shown) << c.name << (dark ? " on a dark desktop" : "");
+      // Converting back gives what it showed, as plain RGB.
+      EXPECT_EQ(fromQColor(toQColor(c.stored)), fromQColor(c.shown)) << c.name;
+    }
   }
+  QApplication::setPalette(saved);
+}
+
+TEST(Colors, TheClassicPaletteReplacesADarkOneAndIsMadeOfTheSystemColours) {
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(darkDesktop());
+  useClassicPalette();
+  const QPalette p = QApplication::palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    EXPECT_EQ(p.color(group, QPalette::Window), toQColor(clBtnFace));
+    EXPECT_EQ(p.color(group, QPalette::Button), toQColor(clBtnFace));
+    EXPECT_EQ(p.color(group, QPalette::WindowText), toQColor(clWindowText));
+    EXPECT_EQ(p.color(group, QPalette::ButtonText), toQColor(clWindowText));
+    EXPECT_EQ(p.color(group, QPalette::Text), toQColor(clWindowText));
+    EXPECT_EQ(p.color(group, QPalette::Base), toQColor(clWindow));
+    EXPECT_EQ(p.color(group, QPalette::Light), toQColor(clBtnHighlight));
+    EXPECT_EQ(p.color(group, QPalette::Dark), toQColor(clBtnShadow));
+  }
+  EXPECT_EQ(p.color(QPalette::Disabled, QPalette::WindowText), QColor(109, 109, 109)) << "grey text";
+  QApplication::setPalette(saved);
 }
 
 TEST(Colors, OnlyTheSystemPrefixMakesASystemColour) {
@@ -67,13 +95,4 @@ TEST(Colors, OnlyTheSystemPrefixMakesASystemColour) {
   EXPECT_FALSE(isSystemColor(0x00000008));
   EXPECT_FALSE(isSystemColor(TColor(0x81000008u)));
   EXPECT_FALSE(isSystemColor(clWhite));
-}
-
-TEST(Colors, WithoutAPaletteTheApplicationsIsUsed) {
-  const QPalette saved = QApplication::palette();
-  QPalette palette = saved;
-  palette.setColor(QPalette::Active, QPalette::WindowText, QColor(70, 80, 90));
-  QApplication::setPalette(palette);
-  EXPECT_EQ(toQColor(clWindowText), QColor(70, 80, 90));
-  QApplication::setPalette(saved);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -15,6 +17,7 @@
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/accelerators.h"
+#include "frame/app_icon.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -91,6 +94,24 @@ TEST(Frame, WindowIsBorderlessAndCentredWhenShown) {
   EXPECT_LE((d.geometry().center() - area.center()).manhattanLength(), 2);
 }
 
+TEST(Frame, PlacementCentresInTheAvailableAreaAndKeepsTheStripOnScreen) {
+  const QSize main(259, 387);
+  const struct {
+    const char* what;
+    QRect area;
+    QPoint placed;
+  } rows[] = {
+      {"a 1024 x 768 screen", QRect(0, 0, 1024, 768), QPoint(382, 190)},
+      {"a panel along the top", QRect(0, 30, 1280, 994), QPoint(510, 333)},
+      {"a screen left of the primary one", QRect(-1280, 0, 1280, 1024), QPoint(-770, 318)},
+      // 800 x 600 at scale 2 is 400 x 300 for the layout: the window is
+      // taller than the screen, and its top stays on it (once it was at -44).
+      {"800 x 600 at scale 2", QRect(0, 0, 400, 300), QPoint(70, 0)},
+      {"smaller than the window both ways", QRect(10, 20, 200, 200), QPoint(10, 20)},
+  };
+  for (const auto& r : rows) EXPECT_EQ(centredIn(r.area, main), r.placed) << r.what;
+}
+
 TEST(Frame, InADialogOnlyAltPressesWhileTheEditHasTheFocus) {
   Dialog d;
   d.show();
@@ -157,4 +178,47 @@ TEST(Frame, AcceleratorRules) {
   for (const Row& r : rows)
     EXPECT_EQ(matchesAccelerator(QString::fromUtf16(r.caption), QString::fromUtf16(r.typed)), r.matches)
         << QString::fromUtf16(r.caption).toStdString() << " / " << QString::fromUtf16(r.typed).toStdString();
+}
+
+TEST(Frame, AcceleratorsMatchTheKeyInEveryLayoutTheCurrentOneFirst) {
+  const QStringList russian = {u"&Новая"_qs, u"&Рекорды"_qs, u"Настрой&ки"_qs};
+  const QStringList english = {u"&New"_qs, u"&Records"_qs, u"&Options"_qs};
+  // What a key of a US + Russian pair types in each layout, current first.
+  const struct {
+    const char* what;
+    const QStringList& captions;
+    QStringList keyCharacters;
+    qsizetype pressed;
+  } rows[] = {
+      {"Russian game, US layout on: the Y key is Н", russian, {u"y"_qs, u"н"_qs}, 0},
+      {"Russian game, US layout on: the H key is Р", russian, {u"h"_qs, u"р"_qs}, 1},
+      {"Russian game, US layout on: the R key is К", russian, {u"r"_qs, u"к"_qs}, 2},
+      {"Russian game, Russian layout on, Shift held", russian, {u"Н"_qs, u"y"_qs}, 0},
+      {"Russian game: the N key is no accelerator", russian, {u"n"_qs, u"т"_qs}, -1},
+      {"English game, Russian layout on: the N key is N", english, {u"т"_qs, u"n"_qs}, 0},
+      {"English game, Russian layout on: the O key is O", english, {u"щ"_qs, u"o"_qs}, 2},
+      {"English game, US layout on", english, {u"r"_qs, u"к"_qs}, 1},
+      {"the current layout wins", {u"&Yes"_qs, u"&Новая"_qs}, {u"н"_qs, u"y"_qs}, 1},
+      {"the current layout wins, the other way round", {u"&Yes"_qs, u"&Новая"_qs}, {u"y"_qs, u"н"_qs}, 0},
+      {"a key that types nothing", russian, {}, -1},
+      {"a caption without a marker", {u"Save && quit"_qs}, {u"q"_qs, u"й"_qs}, -1},
+  };
+  for (const auto& r : rows) EXPECT_EQ(acceleratorMatch(r.captions, r.keyCharacters), r.pressed) << r.what;
+}
+
+TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {
+  const QIcon icon = applicationIcon();
+  const QList<QSize> sizes = {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+  EXPECT_EQ(icon.availableSizes(), sizes);
+  const std::filesystem::path resources = std::filesystem::path(KVADRON_TEST_DATA) / ".." / ".." / "resources";
+  for (const QSize& size : sizes) {
+    const QString png =
+        QString::fromStdString((resources / ("kvadron-" + std::to_string(size.width()) + ".png")).string());
+    ASSERT_FALSE(QImage(png).isNull()) << png.toStdString();
+    // What the icon shows is what the same picture decoded from its PNG shows.
+    const QIcon decoded(png);
+    EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              decoded.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << size.width() << " pixels: the raw pixels are out of date (tools/make-icon-pixels.sh)";
+  }
 }

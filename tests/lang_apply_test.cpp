@@ -75,6 +75,21 @@ TEST(LangApply, SectionLackingKeysBlanksItsTargets) {
   EXPECT_EQ(about, aboutExpected);
 }
 
+TEST(LangApply, TheLocaleOfALanguageIsItsSectionsKeyOrNothing) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    fs::path file;
+    int number;
+    std::string locale;
+  } cases[] = {
+      {"the key, in any case", ApplyFile, 1, "de_AT"},   {"a section without the key", ApplyFile, 2, ""},
+      {"a section the file lacks", ApplyFile, 3, ""},    {"no language chosen", ApplyFile, 0, ""},
+      {"no file", folder.path() / "missing.ini", 1, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lang::languageLocale(c.file, c.number), c.locale) << c.what;
+}
+
 TEST(LangApply, NoSectionSetsNothing) {
   TempFolder folder;
   fs::create_directory(folder.path() / "directory.ini");

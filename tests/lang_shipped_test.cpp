@@ -162,7 +162,7 @@ TEST(LangShipped, RussianIsTheBuiltInTexts) {
 }
 
 TEST(LangShipped, EveryLanguageHasEveryKeyAndNoOther) {
-  std::set<std::string> expected = {"name"};
+  std::set<std::string> expected = {"name", std::string(lang::LocaleKey)};
   for (const Window& window : Windows) {
     for (const lang::KeyBinding& binding : window.table) expected.emplace(binding.key);
   }
@@ -203,6 +203,14 @@ TEST(LangShipped, TranslationsKeepEveryNumberTheTextNames) {
       }
     }
   }
+}
+
+TEST(LangShipped, EachLanguageNamesItsLocale) {
+  const lang::Profile profile = lang::Profile::load(ShippedFile);
+  const std::vector<std::string> expected = {"ru", "en", "uk", "be", "de"};
+  ASSERT_EQ(lang::languageList(profile).size(), expected.size());
+  for (std::size_t n = 1; n <= expected.size(); ++n)
+    EXPECT_EQ(lang::languageLocale(profile, int(n)), expected[n - 1]) << "language " << n;
 }
 
 TEST(LangShipped, EachButtonOfAWindowHasItsOwnAccelerator) {

@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -297,9 +299,11 @@ TEST(OptionsWindow, ColourRowsSetTheirSwatchTheirColourAndRecolourEveryTile) {
 }
 
 TEST(OptionsWindow, ConfirmingTheUpperRowUnchangedStoresWindowTextAsPlainRgb) {
+  // Even on a dark desktop window text is the classic black, and that is
+  // what gets stored.
   const QPalette saved = QApplication::palette();
   QPalette palette = saved;
-  palette.setColor(QPalette::WindowText, QColor(12, 34, 56));
+  palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
   QApplication::setPalette(palette);
   {
     OptionsHarness d;  // FalseColor is clWindowText until the player picks one
@@ -308,9 +312,9 @@ TEST(OptionsWindow, ConfirmingTheUpperRowUnchangedStoresWindowTextAsPlainRgb) {
     QColor offered;
     d->ColorDialog = [&](const QColor& initial, QWidget*) { return offered = initial; };
     QTest::mouseClick(d->cmdNewColor1, Qt::LeftButton);
-    EXPECT_EQ(offered, QColor(12, 34, 56)) << "offered as what it shows now";
-    EXPECT_EQ(d.main->FalseColor, colorRGB(12, 34, 56));
-    EXPECT_EQ(d->Panel5->color(), colorRGB(12, 34, 56));
+    EXPECT_EQ(offered, QColor(0, 0, 0)) << "offered as what it shows now";
+    EXPECT_EQ(d.main->FalseColor, colorRGB(0, 0, 0));
+    EXPECT_EQ(d->Panel5->color(), colorRGB(0, 0, 0));
   }
   QApplication::setPalette(saved);
 }
@@ -356,4 +360,41 @@ TEST(OptionsWindow, TheOptionsButtonOpensItModallyAndItsCloseButtonEndsIt) {
   EXPECT_TRUE(main->findChildren<TfrmOptions*>().isEmpty()) << "destroyed after its run";
   EXPECT_EQ(main->LngNum, 5);
   EXPECT_EQ(main->btnOptions->caption(), QStringLiteral("&Optionen"));
+}
+
+TEST(OptionsWindow, TheColourDialogSpeaksTheLanguageChosen) {
+  OptionsHarness d(shippedLanguages(), 1);
+  // The dialog's title and the texts of its buttons and labels.
+  const auto colourDialogTexts = [&] {
+    QStringList texts;
+    whenModal<QColorDialog>([&](QColorDialog* dialog) {
+      texts << dialog->windowTitle();
+      for (const QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+      for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts << label->text();
+      dialog->reject();
+    });
+    QTest::mouseClick(d->cmdNewColor, Qt::LeftButton);
+    return texts;
+  };
+  const QStringList russian = colourDialogTexts();
+  clickRow(d->lstLang, 1);  // English
+  const QStringList english = colourDialogTexts();
+  clickRow(d->lstLang, 0);  // and back
+  const QStringList russianAgain = colourDialogTexts();
+
+  EXPECT_EQ(english.value(0), QStringLiteral("Select Color"));
+  EXPECT_TRUE(english.contains(QStringLiteral("Cancel"))) << english.join(u'|').toStdString();
+  EXPECT_TRUE(english.contains(QStringLiteral("&Basic colors"))) << english.join(u'|').toStdString();
+  EXPECT_EQ(russian, russianAgain);
+  ASSERT_EQ(russian.size(), english.size());
+  EXPECT_TRUE(russian.contains(QStringLiteral("Отмена"))) << russian.join(u'|').toStdString();
+  // Title, buttons, labels: each English text of words is Russian now
+  // ("OK" and "HTML" are the same in both).
+  const QRegularExpression words(QStringLiteral("[a-z]{3}"));
+  for (qsizetype i = 0; i < russian.size(); ++i) {
+    if (!english[i].contains(words)) continue;
+    EXPECT_TRUE(russian[i].contains(QRegularExpression(QStringLiteral("[а-яё]{3}"))))
+        << "untranslated: " << english[i].toStdString() << " / " << russian[i].toStdString();
+  }
 }

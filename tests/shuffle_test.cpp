@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,30 @@ std::array<int, 16> walked(std::array<int, 16> cells, std::time_t seconds, int c
   }
   return cells;
 }
+
+// Notes when a widget paints, and what a progress bar showed then.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QProgressBar* bar) : bar_(bar) {
+    clock_.start();
+    bar->installEventFilter(this);
+  }
+  std::vector<double> msAt;
+  std::vector<int> values;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      msAt.push_back(double(clock_.nsecsElapsed()) / 1e6);
+      values.push_back(bar_->value());
+    }
+    return false;
+  }
+
+ private:
+  QProgressBar* const bar_;
+  QElapsedTimer clock_;
+};
 
 }  // namespace
 
@@ -173,4 +198,32 @@ TEST(Shuffle, ClosingTheProgramDuringAShuffleStopsItAndEndsCleanly) {
   for (int value : values) EXPECT_LT(value, 2) << "the bar went on after the close";
   EXPECT_EQ(GameState, QStringLiteral("newgame")) << "the shuffle never finished";
   EXPECT_FALSE(w->btnNew->isEnabled()) << "the shuffle never finished";
+}
+
+TEST(Shuffle, ASlowShuffleShowsItsProgressAtMostOncePerFrame) {
+  TempFolder dir;
+  MainSettings settings;
+  settings.registryFile = dir.path() / "kvadron.reg";
+  settings.languageFile = dir.path() / "languages.ini";
+  settings.clock = [] { return std::time_t(1700000000); };
+  settings.decimalSeparator = U'.';
+  // 1501 steps of 0.4 ms: a shuffle of about 0.6 s, some 40 frames.
+  settings.shuffleStepDelay = std::chrono::microseconds(400);
+  TfrmMain w(std::move(settings));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(50);  // the first paint
+
+  PaintLog log(w.ProgressBar);
+  w.NewGame();
+  const std::vector<double> msAt = log.msAt;
+  const std::vector<int> values = log.values;
+
+  ASSERT_GE(msAt.size(), 10u) << "the progress bar must be painted while the shuffle runs";
+  for (std::size_t i = 1; i < msAt.size(); ++i) {
+    // The frame's 16 ms, less what a clock in whole milliseconds may cut.
+    EXPECT_GE(msAt[i] - msAt[i - 1], 15.0) << "paint " << i << ": more than one paint in a frame";
+    EXPECT_GE(values[i], values[i - 1]) << "paint " << i << ": the progress only rises";
+  }
+  EXPECT_GT(values.back(), values.front()) << "the progress is seen rising";
 }

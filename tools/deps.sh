@@ -5,15 +5,15 @@ set -euo pipefail
 
 play_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-liberation
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-x11-dev
+  fonts-liberation qt6-translations-l10n
 )
 test_packages=(
   "${play_packages[@]}"
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   mingw-w64 wine64
-  xvfb xauth x11-utils xdotool openbox imagemagick
+  xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick qt6-gtk-platformtheme
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream dpkg-dev file
 )

@@ -2,7 +2,8 @@
 # End-to-end test of the built game in a real X server (Xvfb with openbox):
 # acts through the server as a player would, with xdotool, and looks at the
 # screen with ImageMagick. Writes screenshots of every window, in Russian and
-# English, and of the main window at device pixel ratios 1.5 and 2, to
+# English, of the main window and About on a dark desktop, and of the main
+# window at device pixel ratios 1.5 and 2, to
 # build/e2e/screenshots/. With --update-docs it also puts the
 # Russian main window into docs/main-window.png. Ends by timing the close
 # and by ending the X server under the game.
@@ -38,6 +39,8 @@ check_hints "$main"
 shoot_dialogs "$main" ru
 check_click_moves "$main"
 check_tile_keys "$main"
+check_layout_accelerator "$main" us,ru r "US + Russian layouts, US on: the R key, К, opens the options"
+check_layout_accelerator "$main" us,ru alt+r "US + Russian layouts, US on: Alt with the R key opens them too"
 check_drags "$main"
 check_close_saves "$main" "$config_ru/Norvane/kvadron.reg"
 
@@ -55,7 +58,11 @@ check_title "$main" "Kvadron v3.3"
 point_away
 shot "$main" "$shots/main-en.png"
 shoot_dialogs "$main" en
+check_layout_accelerator "$main" ru,us Cyrillic_shcha "Russian + US layouts, Russian on: the O key opens the options"
 check_sigterm_saves "$main" "$reg_en"
+
+echo "e2e: a dark desktop"
+check_dark_desktop
 
 echo "e2e: high-DPI screens"
 check_scaled 1.5 389 581

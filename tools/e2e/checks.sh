@@ -176,6 +176,61 @@ check_tile_keys() {
   esac
 }
 
+# check_layout_accelerator WINDOW LAYOUTS KEY WHAT: with the layouts LAYOUTS
+# (the first one on), the key of keysym KEY must open the Options window.
+check_layout_accelerator() {
+  local main=$1 layouts=$2 key=$3 what=$4
+  setxkbmap -layout "$layouts"
+  sleep 0.3
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  known_windows=$(visible_windows)
+  xdotool key "$key"
+  dialog=
+  wait_for 3 new_window_appears || true
+  check "$what" [ -n "$dialog" ]
+  if [ -n "$dialog" ]; then
+    sleep 0.3
+    click_at "$dialog" 220 14
+    wait_for 3 window_gone "$dialog" || true
+  fi
+  setxkbmap -layout us
+}
+
+# pixel SHOT X Y: the colour at x y, as "srgb(r,g,b)".
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: | sed 's/^srgba\?(\([0-9]*,[0-9]*,[0-9]*\).*/srgb(\1)/'; }
+# darkest SHOT GEOMETRY: the grey level, 0 to 255, of the darkest pixel there.
+darkest() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:round(minima*255)]' info:; }
+
+# On a dark desktop (GTK's dark Adwaita through Qt's GTK theme) every window
+# keeps its light look: the command bar's grey face under the blue captions,
+# and About's notice and contact line dark on white.
+check_dark_desktop() {
+  local config=$e2e_tmp/config-dark main about
+  mkdir -p "$config"
+  QT_DEBUG_PLUGINS=1 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark start_game "$game" "$config"
+  main=$game_window
+  check "dark desktop: Qt's GTK theme is in use" grep -q 'platformthemes/libqgtk3' "$e2e_tmp/game.log"
+  point_away
+  shot "$main" "$shots/main-dark.png"
+  check "dark desktop: the command bar keeps its grey face" \
+    [ "$(pixel "$shots/main-dark.png" 91 48)" = "srgb(240,240,240)" ]
+  check "dark desktop: the board keeps its grey face" \
+    [ "$(pixel "$shots/main-dark.png" 12 76)" = "srgb(240,240,240)" ]
+  open_dialog "$main" 200 14
+  if [ -z "$dialog" ]; then fail "dark desktop: \"?\" opens About"; else
+    about=$dialog
+    point_away
+    shot "$about" "$shots/about-dark.png"
+    check "dark desktop: About's notice is dark on white" \
+      eval '[ "$(pixel "$shots/about-dark.png" 226 234)" = "srgb(255,255,255)" ] && [ "$(darkest "$shots/about-dark.png" 190x13+16+228)" -lt 80 ]'
+    check "dark desktop: About's \"E-mail:\" is dark on white" [ "$(darkest "$shots/about-dark.png" 31x13+16+248)" -lt 80 ]
+    click_at "$about" 220 14
+    wait_for 3 window_gone "$about" || true
+  fi
+  kill -TERM "$game_pid"
+  wait_game_exit 10 || fail "dark desktop: the game ends on SIGTERM"
+}
+
 # moved_by WINDOW X0 Y0 DX DY: the window stands at x0+dx, y0+dy.
 moved_by() { [ "$(window_position "$1")" = "$(($2 + $4)) $(($3 + $5))" ]; }
 
@@ -255,6 +310,8 @@ check_scaled() {
   QT_SCALE_FACTOR=$ratio start_game "$game" "$config"
   check "at ratio $ratio the window is $width x $height" \
     [ "$(window_geometry "$game_window" | cut -d' ' -f3,4)" = "$width $height" ]
+  check "at ratio $ratio the window's top, its strip, is on the screen" \
+    [ "$(window_geometry "$game_window" | cut -d' ' -f2)" -ge 0 ]
   point_away
   shot "$game_window" "$shots/main-x$ratio.png"
   kill -TERM "$game_pid"
