@@ -42,7 +42,7 @@ options=(
   # Only Core, Gui, Widgets and Test.
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-  -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_direct2d=OFF
+  -DFEATURE_opengl=OFF -DINPUT_opengl=no
   -DFEATURE_testlib=ON
   # Debian's repack removed the Wintab headers.
   -DFEATURE_tabletevent=OFF
@@ -71,8 +71,8 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+# An interrupted build goes on where it stopped.
 work="$cache/qt-mingw-build-$key"
-rm -rf "$work"
 mkdir -p "$work"
 log="$work/build.log"
 start=$(date +%s)
@@ -81,7 +81,9 @@ start=$(date +%s)
 fetch_source() {
   (cd "$work" && apt-get source -qq --only-source "qt6-base=$qt_version") >>"$log" 2>&1
 }
-if ! fetch_source; then
+if [ -f "$work/.source-unpacked" ]; then
+  echo "build-qt-mingw: going on with the build in $work"
+elif ! fetch_source; then
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   src_list=/etc/apt/sources.list.d/kvadron-deb-src.sources
@@ -95,9 +97,9 @@ if ! fetch_source; then
   done
   if [ -f /etc/apt/sources.list ]; then
     grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$tmp.list" || true
-    [ -s "$tmp.list" ] && "${sudo[@]}" cp "$tmp.list" /etc/apt/sources.list.d/kvadron-deb-src.list
+    if [ -s "$tmp.list" ]; then "${sudo[@]}" cp "$tmp.list" /etc/apt/sources.list.d/kvadron-deb-src.list; fi
   fi
-  [ -s "$tmp" ] && "${sudo[@]}" cp "$tmp" "$src_list"
+  if [ -s "$tmp" ]; then "${sudo[@]}" cp "$tmp" "$src_list"; fi
   rm -f "$tmp" "$tmp.list"
   "${sudo[@]}" apt-get update -qq >>"$log" 2>&1
   if ! fetch_source; then
@@ -106,6 +108,7 @@ if ! fetch_source; then
     exit 1
   fi
 fi
+touch "$work/.source-unpacked"
 src="$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base*' | head -n1)"
 fetched=$(date +%s)
 
@@ -131,6 +134,12 @@ done_at=$(date +%s)
 } >"$prefix/kvadron-build-info.txt"
 timing="source $((fetched - start)) s, configure $((configured - fetched)) s, build $((built - configured)) s, install $((done_at - built)) s on $jobs cores"
 echo "$timing" >>"$prefix/kvadron-build-info.txt"
+# What the Windows program must carry beside Qt's DLLs: Qt's licences and
+# Debian's copyright file of the source package, which names every bundled
+# library's licence too.
+mkdir -p "$prefix/licenses"
+cp "$src"/LICENSES/*.txt "$prefix/licenses/"
+cp "$src/debian/copyright" "$prefix/licenses/debian-copyright.txt"
 touch "$prefix/.complete"
 mv "$log" "$prefix/kvadron-build.log"
 rm -rf "$work"
