@@ -22,5 +22,29 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
 
-set(CPACK_GENERATOR DEB)
+if(WIN32)
+  # For Windows: a zip to unpack anywhere and an NSIS installer (makensis
+  # runs on Linux too). Both hold the folder the install makes.
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_FILE_NAME kvadron-${PROJECT_VERSION}-windows-x64)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Kvadron)
+  # The installer's own bookkeeping key; the player's records live in
+  # "SOFTWARE\Norvane\Квадрон v3.0", which the uninstaller leaves alone.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Kvadron)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_PACKAGE_NAME "Квадрон ${PROJECT_VERSION}")
+  set(CPACK_NSIS_DISPLAY_NAME "Квадрон ${PROJECT_VERSION}")
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_PACKAGE_EXECUTABLES kvadron "Квадрон")
+  set(CPACK_NSIS_INSTALLED_ICON_NAME kvadron.exe)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # Russian names in the installer's pages, shortcuts and list of programs.
+  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XUnicode true")
+  set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
 include(CPack)
