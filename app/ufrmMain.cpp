@@ -19,6 +19,7 @@
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
+#include "frame/paths.h"
 #include "frame/qt_translations.h"
 #include "game/rules.h"
 #include "lang/language.h"
@@ -125,7 +126,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   hints_ = new HintTracker(StatusBar1, this);
 
   languageFile_ = settings_.languageFile.empty()
-                      ? lang::findLanguageFile(QCoreApplication::applicationDirPath().toStdString())
+                      ? lang::findLanguageFile(toPath(QCoreApplication::applicationDirPath()))
                       : settings_.languageFile;
 
   // 2. - 8. The game data, the titles and the first shuffle.
