@@ -41,8 +41,18 @@ if(WIN32)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-  # Russian names in the installer's pages, shortcuts and list of programs.
-  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XUnicode true")
+  # A 64-bit installer for the 64-bit game (it runs where the game runs, and
+  # under Wine's wine64 alone), and a Unicode one for the Russian names in its
+  # pages, shortcuts and list of programs: CMake's own template, with the
+  # target first.
+  set(nsis_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+  if(EXISTS ${nsis_template})
+    file(READ ${nsis_template} template)
+    string(SUBSTRING "${template}" 0 3 bom)  # a UTF-8 byte-order mark
+    string(SUBSTRING "${template}" 3 -1 body)
+    file(WRITE ${CMAKE_BINARY_DIR}/nsis/NSIS.template.in "${bom}Target amd64-unicode\n${body}")
+    list(APPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/nsis)
+  endif()
   set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 else()
   set(CPACK_GENERATOR DEB)
