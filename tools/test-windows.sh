@@ -15,13 +15,13 @@ if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
   exit 1
 fi
 
-if ! qt_log=$(tools/build-qt-mingw.sh 2>&1); then
-  echo "$qt_log" >&2
+# The first time on a machine this takes half an hour on two cores.
+mkdir -p build
+if ! tools/build-qt-mingw.sh 2>&1 | tee build/qt-mingw.log; then
   echo "test-windows: Qt for mingw could not be built, so the Windows program cannot be built or tested" >&2
   exit 1
 fi
-echo "$qt_log" | sed '$d'
-KVADRON_QT_MINGW=$(echo "$qt_log" | tail -n 1)
+KVADRON_QT_MINGW=$(tail -n 1 build/qt-mingw.log)
 export KVADRON_QT_MINGW
 echo "test-windows: Qt for mingw in $KVADRON_QT_MINGW"
 
