@@ -2,8 +2,8 @@
 # game and its tests run there, under Wine too) and in the install (the zip
 # and the installer): Qt's DLLs (shared, so the LGPL's terms are met by
 # replaceable DLLs), the windows platform plugin and the windowsvista style,
-# the mingw runtime DLLs (stripped), the Liberation fonts the windows use, and
-# the licences of all of them.
+# the mingw runtime DLLs (stripped), the Liberation fonts the windows use,
+# Qt's translations, and the licences of all of them.
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 
 set(KVADRON_FONT_DIR /usr/share/fonts/truetype/liberation CACHE PATH
@@ -38,6 +38,21 @@ foreach(font ${kvadron_fonts})
     list(APPEND font_files ${KVADRON_FONT_DIR}/${font})
   else()
     message(WARNING "${KVADRON_FONT_DIR}/${font} is missing: the windows fall back to the system's fonts")
+  endif()
+endforeach()
+
+# Qt's own texts (colour dialog, message boxes) in each language the shipped
+# language file names a locale for, from the host's Qt translations (the
+# same Qt version); qt_translations.cpp looks in translations/ first.
+set(KVADRON_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Qt's translations (.qm) the Windows program ships")
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/languages.ini locale_lines REGEX "^locale=")
+set(translation_files)
+foreach(line ${locale_lines})
+  string(REGEX REPLACE "^locale=([A-Za-z_]+).*" "\\1" locale "${line}")
+  set(qm ${KVADRON_QT_TRANSLATIONS}/qtbase_${locale}.qm)
+  if(EXISTS ${qm})
+    kvadron_copy(${qm} translations)
+    list(APPEND translation_files ${qm})
   endif()
 endforeach()
 
@@ -82,6 +97,9 @@ kvadron_license(${qt_prefix}/licenses/GPL-3.0-only.txt GPL-3.0.txt)
 kvadron_license(${qt_prefix}/licenses/debian-copyright.txt Qt-copyright.txt)
 kvadron_license(/usr/share/doc/gcc-mingw-w64-base/copyright gcc-runtime-copyright.txt)
 kvadron_license(/usr/share/doc/mingw-w64-x86-64-dev/copyright mingw-w64-copyright.txt)
+if(translation_files)
+  kvadron_license(/usr/share/doc/qt6-translations-l10n/copyright Qt-translations-copyright.txt)
+endif()
 if(font_files)
   kvadron_license(/usr/share/doc/fonts-liberation/copyright Liberation-fonts-copyright.txt)
   kvadron_license(/usr/share/common-licenses/GPL-2 GPL-2.0.txt)
@@ -90,6 +108,7 @@ kvadron_version(qt6-base-dev KVADRON_QT_DEBIAN_VERSION)
 kvadron_version(g++-mingw-w64-x86-64-posix KVADRON_GCC_DEBIAN_VERSION)
 kvadron_version(mingw-w64-x86-64-dev KVADRON_MINGW_DEBIAN_VERSION)
 kvadron_version(fonts-liberation KVADRON_FONTS_DEBIAN_VERSION)
+kvadron_version(qt6-translations-l10n KVADRON_QT_TRANSLATIONS_DEBIAN_VERSION)
 set(KVADRON_QT_VERSION ${Qt6_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/resources/windows/THIRD-PARTY.txt.in ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt @ONLY)
 
@@ -99,5 +118,6 @@ install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
 install(FILES ${font_files} DESTINATION ${CMAKE_INSTALL_BINDIR}/fonts)
+install(FILES ${translation_files} DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)
 install(FILES ${license_files} DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses)
 install(FILES ${CMAKE_BINARY_DIR}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})

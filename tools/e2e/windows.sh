@@ -121,7 +121,7 @@ unpacked=$(ls -d "$folder"/kvadron-*/)
 check "the zip holds kvadron.exe, Qt, its plugins, the runtime, the fonts and the licences" \
   eval 'for f in kvadron.exe languages.ini Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
            styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
-           fonts/LiberationSans-Bold.ttf LICENSE.txt THIRD-PARTY.txt licenses/Qt-LGPL-3.0.txt \
+           fonts/LiberationSans-Bold.ttf translations/qtbase_ru.qm LICENSE.txt THIRD-PARTY.txt licenses/Qt-LGPL-3.0.txt \
            licenses/gcc-runtime-copyright.txt licenses/mingw-w64-copyright.txt \
            licenses/Liberation-fonts-copyright.txt; do [ -s "$unpacked/$f" ] || { echo "missing $f"; exit 1; }; done'
 reset_key
