@@ -67,7 +67,8 @@ TEST(AboutWindow, AsBuilt) {
     EXPECT_EQ(l.label->height(), 31);
 #ifdef _WIN32
     // The Windows program asks for its shipped stand-in first.
-    EXPECT_EQ(l.label->font().families(), QStringList({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")}));
+    EXPECT_EQ(l.label->font().families(),
+              QStringList({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")}));
 #else
     EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
 #endif

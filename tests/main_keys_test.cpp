@@ -28,7 +28,16 @@ int clickedTile(TfrmMain& w) {
 // Set-1 scan codes of the physical keys, as Windows reports them.
 constexpr quint32 digitRow(int digit) { return digit == 0 ? 0x0b : 1 + quint32(digit); }
 enum : quint32 {
-  kp0 = 0x52, kp1 = 0x4f, kp2 = 0x50, kp3 = 0x51, kp4 = 0x4b, kp5 = 0x4c, kp6 = 0x4d, kp7 = 0x47, kp8 = 0x48, kp9 = 0x49
+  kp0 = 0x52,
+  kp1 = 0x4f,
+  kp2 = 0x50,
+  kp3 = 0x51,
+  kp4 = 0x4b,
+  kp5 = 0x4c,
+  kp6 = 0x4d,
+  kp7 = 0x47,
+  kp8 = 0x48,
+  kp9 = 0x49
 };
 constexpr quint32 keyQ = 0x10, keyY = 0x15, keyF5 = 0x3f;
 #else

@@ -180,4 +180,3 @@ TEST_F(Solve, ATerminationDuringTheNameEntryStillSavesTheRecord) {
   EXPECT_EQ(key.readString("Num1"), "42");
 }
 #endif
-
