@@ -10,6 +10,11 @@
 #include "frame/app_icon.h"
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+  // FreeType draws the shipped Liberation faces as on Linux; Windows' GDI
+  // engine under Wine draws none of them bold.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
   QApplication app(argc, argv);
   QApplication::setWindowIcon(applicationIcon());
   try {

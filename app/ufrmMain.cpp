@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <thread>
+#include <chrono>
 
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
@@ -19,6 +19,7 @@
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
+#include "frame/paths.h"
 #include "frame/qt_translations.h"
 #include "game/rules.h"
 #include "lang/language.h"
@@ -125,7 +126,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   hints_ = new HintTracker(StatusBar1, this);
 
   languageFile_ = settings_.languageFile.empty()
-                      ? lang::findLanguageFile(QCoreApplication::applicationDirPath().toStdString())
+                      ? lang::findLanguageFile(toPath(QCoreApplication::applicationDirPath()))
                       : settings_.languageFile;
 
   // 2. - 8. The game data, the titles and the first shuffle.
@@ -284,7 +285,13 @@ void TfrmMain::NewGame() {
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
-    if (settings_.shuffleStepDelay.count() > 0) std::this_thread::sleep_for(settings_.shuffleStepDelay);
+    if (settings_.shuffleStepDelay.count() > 0) {
+      // Waited out on the clock: sleep_for rounds to whole milliseconds on
+      // Windows (mingw's rounds 0.4 ms down to nothing).
+      const auto until = std::chrono::steady_clock::now() + settings_.shuffleStepDelay;
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    }
     QCoreApplication::processEvents();
     throttle.step();
     // The player may close the program while the shuffle runs.

@@ -22,5 +22,39 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
 
-set(CPACK_GENERATOR DEB)
+if(WIN32)
+  # For Windows: a zip to unpack anywhere and an NSIS installer (makensis
+  # runs on Linux too). Both hold the folder the install makes.
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_FILE_NAME kvadron-${PROJECT_VERSION}-windows-x64)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Kvadron)
+  # The installer's own bookkeeping key; the player's records live in
+  # "SOFTWARE\Norvane\Квадрон v3.0", which the uninstaller leaves alone.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Kvadron)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_PACKAGE_NAME "Квадрон ${PROJECT_VERSION}")
+  set(CPACK_NSIS_DISPLAY_NAME "Квадрон ${PROJECT_VERSION}")
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_PACKAGE_EXECUTABLES kvadron "Квадрон")
+  set(CPACK_NSIS_INSTALLED_ICON_NAME kvadron.exe)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # A 64-bit installer for the 64-bit game (it runs where the game runs, and
+  # under Wine's wine64 alone), and a Unicode one for the Russian names in its
+  # pages, shortcuts and list of programs: CMake's own template, with the
+  # target first.
+  set(nsis_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+  if(EXISTS ${nsis_template})
+    file(READ ${nsis_template} template)
+    string(SUBSTRING "${template}" 0 3 bom)  # a UTF-8 byte-order mark
+    string(SUBSTRING "${template}" 3 -1 body)
+    file(WRITE ${CMAKE_BINARY_DIR}/nsis/NSIS.template.in "${bom}Target amd64-unicode\n${body}")
+    list(APPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/nsis)
+  endif()
+  set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
 include(CPack)

@@ -1,6 +1,9 @@
 // Fonts by pixel size, with stand-ins for the Windows faces the layout names.
 #include "frame/fonts.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -19,11 +22,37 @@ void installSubstitutes() {
   (void)done;
 }
 
+// The Windows program carries the Liberation faces in fonts/ beside itself:
+// Windows has no Arial Narrow of its own, its MS Sans Serif is a bitmap face
+// that has no bold at these sizes, and Wine has neither. With them the
+// windows look as they do on Linux.
+bool shippedFontsAdded() {
+#ifdef _WIN32
+  static const bool added = [] {
+    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    bool any = false;
+    for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+      any = QFontDatabase::addApplicationFont(dir.filePath(name)) >= 0 || any;
+    return any;
+  }();
+  return added;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
+
+QString standInFamily(const QString& family) {
+  if (family == tileFamily) return QStringLiteral("Liberation Sans Narrow");
+  if (family == logoFamily) return QStringLiteral("Liberation Serif");
+  return QStringLiteral("Liberation Sans");
+}
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold) {
   installSubstitutes();
   QFont font(family);
+  if (shippedFontsAdded()) font.setFamilies({standInFamily(family), family});
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   font.setStyleStrategy(QFont::PreferAntialias);

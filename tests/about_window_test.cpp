@@ -65,7 +65,13 @@ TEST(AboutWindow, AsBuilt) {
     EXPECT_EQ(l.label->pos(), l.pos);
     EXPECT_GE(l.label->width(), 104);
     EXPECT_EQ(l.label->height(), 31);
+#ifdef _WIN32
+    // The Windows program asks for its shipped stand-in first.
+    EXPECT_EQ(l.label->font().families(),
+              QStringList({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")}));
+#else
     EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
+#endif
     EXPECT_EQ(l.label->font().pixelSize(), 27);
     EXPECT_TRUE(l.label->font().bold());
     EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.color);

@@ -208,15 +208,16 @@ TEST_F(Accessibility, PressesThatOpenAModalWindowReturnBeforeItOpens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QString opened;
+    press(c.target);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the action came back first";
+    // Queued after the press: on Windows a zero timer is a posted event
+    // too, so one started before would fire before the modal window opens.
     OnModal closeIt([&opened](QWidget* modal) {
       if (!modal) return;
       opened = QString::fromLatin1(modal->metaObject()->className());
       if (auto* input = qobject_cast<TfrmInput*>(modal)) input->UserNameText->setText(QStringLiteral("Слепой"));
       modal->close();
     });
-    press(c.target);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the action came back first";
-    EXPECT_FALSE(closeIt.ran());
     while (!closeIt.ran()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(opened, QLatin1String(c.modal));
   }

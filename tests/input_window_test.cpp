@@ -276,7 +276,11 @@ TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) 
 TEST(InputWindowTexts, PicturesInRussianAndEnglishForTheEndToEndPages) {
   // The end-to-end run cannot solve a board to open this window, so its
   // pictures, beside those of the other windows, are drawn here.
+#ifdef _WIN32
+  const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../../e2e/screenshots/windows");
+#else
   const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../../e2e/screenshots");
+#endif
   ASSERT_TRUE(QDir().mkpath(shots));
   for (const auto& [lngNum, name] : {std::pair{1, "/input-ru.png"}, std::pair{2, "/input-en.png"}}) {
     DialogHarness<TfrmInput> d(shippedLanguages(), lngNum);

@@ -138,6 +138,9 @@ TEST(LangProfile, FilesThatCannotBeReadHaveNoSections) {
   EXPECT_TRUE(Profile::load(huge).hasSection("s"));  // the NULs after it are no keys
 }
 
+#ifndef _WIN32
+// Windows has no read permission to take away (only a read-only attribute),
+// so the Windows build has no such test.
 TEST(LangProfile, FileWithoutReadPermissionHasNoSections) {
   TempFolder folder;
   const fs::path locked = folder.write("locked.ini", "[s]\nk=1\n");
@@ -145,6 +148,7 @@ TEST(LangProfile, FileWithoutReadPermissionHasNoSections) {
   if (std::ifstream(locked).is_open()) GTEST_SKIP() << "this user reads files without permission";
   EXPECT_FALSE(Profile::load(locked).hasSection("s"));
 }
+#endif
 
 // --- Decoding ------------------------------------------------------------------
 

@@ -24,10 +24,28 @@ int clickedTile(TfrmMain& w) {
   return clicked;
 }
 
+#ifdef _WIN32
+// Set-1 scan codes of the physical keys, as Windows reports them.
+constexpr quint32 digitRow(int digit) { return digit == 0 ? 0x0b : 1 + quint32(digit); }
+enum : quint32 {
+  kp0 = 0x52,
+  kp1 = 0x4f,
+  kp2 = 0x50,
+  kp3 = 0x51,
+  kp4 = 0x4b,
+  kp5 = 0x4c,
+  kp6 = 0x4d,
+  kp7 = 0x47,
+  kp8 = 0x48,
+  kp9 = 0x49
+};
+constexpr quint32 keyQ = 0x10, keyY = 0x15, keyF5 = 0x3f;
+#else
 // X11 key codes of the physical keys.
 constexpr quint32 digitRow(int digit) { return digit == 0 ? 19 : 9 + quint32(digit); }
 enum : quint32 { kp0 = 90, kp1 = 87, kp2 = 88, kp3 = 89, kp4 = 83, kp5 = 84, kp6 = 85, kp7 = 79, kp8 = 80, kp9 = 81 };
-constexpr quint32 keyQ = 24, keyY = 29;
+constexpr quint32 keyQ = 24, keyY = 29, keyF5 = 71;
+#endif
 
 struct KeyCase {
   const char* what;
@@ -64,7 +82,7 @@ const KeyCase keyCases[] = {
     {"keypad 1 with NumLock off is End", Qt::Key_End, Qt::KeypadModifier, kp1, u"", 16},
     {"letter q", Qt::Key_Q, Qt::NoModifier, keyQ, u"q", 16},
     {"Russian letter on the Q key", 0x0419, Qt::NoModifier, keyQ, u"й", 16},
-    {"F5", Qt::Key_F5, Qt::NoModifier, 71, u"", 16},
+    {"F5", Qt::Key_F5, Qt::NoModifier, keyF5, u"", 16},
     {"a synthesised digit without a key code", Qt::Key_4, Qt::NoModifier, 0, u"4", 4},
 };
 

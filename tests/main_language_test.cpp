@@ -2,10 +2,15 @@
 // missing one, a section lacking keys, and texts that look like markup.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include "frame/hints.h"
+#include "frame/paths.h"
+#include "lang/language.h"
 #include "tests/main_window_support.h"
 
 namespace {
@@ -104,4 +109,20 @@ TEST(MainLanguage, ByDefaultTheFileBesideTheProgramIsRead) {
   EXPECT_EQ(w.languageFile(), shippedLanguages());
   w.ApplyLanguage(2);
   EXPECT_EQ(w.frame().title(), QStringLiteral("Kvadron v3.3"));
+}
+
+// The program's folder becomes a path through UTF-16: on Windows a folder
+// named in Cyrillic would otherwise be mangled by the 8-bit code page and
+// the language file not found.
+TEST(MainLanguage, AFileInAFolderWithACyrillicNameIsFound) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("Иван Ёжиков"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QString::fromStdU16String(shippedLanguages().u16string()),
+                          folder + QStringLiteral("/languages.ini")));
+  const std::filesystem::path file = lang::findLanguageFile(toPath(folder));
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  MainWindowHarness w(1700000000, file);
+  w->ApplyLanguage(2);
+  EXPECT_EQ(textsOf(*w.window).title, QStringLiteral("Kvadron v3.3"));
 }

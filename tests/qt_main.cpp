@@ -2,12 +2,53 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+// The windows load and save the game's key in HKEY_CURRENT_USER. Each test
+// process gets a private key in its place, removed at its end, so that tests
+// running side by side neither see each other's records nor touch the
+// player's. (Not a volatile key: the game's key could not be made under it.)
+const std::wstring privateKey = L"Software\\Norvane\\kvadron-tests\\" + std::to_wstring(GetCurrentProcessId());
+
+void usePrivateRegistry() {
+  RegDeleteTreeW(HKEY_CURRENT_USER, privateKey.c_str());
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, privateKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+          ERROR_SUCCESS ||
+      RegOverridePredefKey(HKEY_CURRENT_USER, key) != ERROR_SUCCESS) {
+    std::fputs("cannot give the tests a private registry key\n", stderr);
+    std::exit(1);
+  }
+}
+
+void removePrivateRegistry() {
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, privateKey.c_str());
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  usePrivateRegistry();
+#endif
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // Closing a main window must not end the process: the next test goes on.
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+#ifdef _WIN32
+  removePrivateRegistry();
+#endif
+  return status;
 }

@@ -158,6 +158,9 @@ TEST_F(Solve, ASessionEndDuringTheNameEntryKeepsTheRecordAndStartsNoShuffle) {
   EXPECT_EQ(MoveCount, 42);
 }
 
+#ifndef _WIN32
+// Termination signals are POSIX; on Windows the session end above is the
+// only way in, and the end-to-end test under Wine sends it for real.
 TEST_F(Solve, ATerminationDuringTheNameEntryStillSavesTheRecord) {
   SessionEndWatcher watcher([this] { w->SaveForSession(); }, [this] { w->EndSession(); });
   w->show();
@@ -176,3 +179,4 @@ TEST_F(Solve, ATerminationDuringTheNameEntryStillSavesTheRecord) {
   EXPECT_EQ(key.readString("User1"), "Di");
   EXPECT_EQ(key.readString("Num1"), "42");
 }
+#endif

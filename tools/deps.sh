@@ -12,7 +12,7 @@ test_packages=(
   "${play_packages[@]}"
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  mingw-w64 wine64
+  mingw-w64 wine64 nsis unzip
   xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick qt6-gtk-platformtheme
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream dpkg-dev file

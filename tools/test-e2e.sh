@@ -17,7 +17,8 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev --target kvadron empty_window >/dev/null
 game=$PWD/build/dev/bin/kvadron
 shots=$PWD/build/e2e/screenshots
-rm -rf "$shots" && mkdir -p "$shots"
+# Only this run's pictures: windows/ holds those of the Windows program.
+mkdir -p "$shots" && find "$shots" -maxdepth 1 -type f -name '*.png' -delete
 
 . tools/e2e/lib.sh
 . tools/e2e/checks.sh

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Start-up of the Windows program under Wine: from the start of kvadron.exe
+# until its window is mapped, against an empty Qt window built with the same
+# Qt (bench/empty_window.cpp), both started alternately in one run in a
+# private Xvfb, with a running wineserver, so that only the programs differ.
+# Also the time from a click on X to the end of the process. Needs the
+# mingw build (tools/test-windows.sh or the mingw preset).
+# Usage: tools/bench-windows.sh [RUNS]   (default 10 of each)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-10}
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+bin=$PWD/build/mingw/bin
+[ -x "$wine" ] || { echo "bench-windows: wine64 is not installed" >&2; exit 1; }
+for exe in kvadron.exe empty_window.exe; do
+  [ -f "$bin/$exe" ] || { echo "bench-windows: $bin/$exe is missing: build the mingw preset first" >&2; exit 1; }
+done
+
+. tools/e2e/lib.sh
+export WINEPREFIX=$PWD/build/mingw/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'e2e_cleanup; "$wineserver" -k 2>/dev/null || true' EXIT
+start_x
+[ -d "$WINEPREFIX" ] || "$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -p  # stays up between the runs
+key='HKEY_CURRENT_USER\Software\Norvane\Квадрон v3.0'
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# start_ms EXE: sets elapsed to the milliseconds from the start to the first
+# mapped window of the process, and game_pid.
+start_ms() {
+  local t0 t1
+  t0=$(now_ms)
+  "$wine" "$1" >/dev/null 2>&1 &
+  game_pid=$!
+  e2e_pids+=("$game_pid")
+  until [ -n "$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null)" ]; do sleep 0.005; done
+  t1=$(now_ms)
+  elapsed=$((t1 - t0))
+}
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+minimum() { sort -n | head -n 1; }
+
+game_times=() empty_times=() close_times=()
+for ((i = 0; i <= runs; i++)); do
+  "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
+  start_ms "$bin/kvadron.exe"
+  t=$elapsed
+  window=$(xdotool search --onlyvisible --pid "$game_pid" | head -n 1)
+  xdotool mousemove --window "$window" 244 14
+  sleep 0.5
+  c0=$(now_ms)
+  xdotool click 1  # press and release, 12 ms apart
+  wait "$game_pid" || true
+  c1=$(now_ms)
+  start_ms "$bin/empty_window.exe"
+  t2=$elapsed
+  kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null || true
+  # The first round warms the file cache and Wine's own start-up.
+  [ "$i" -eq 0 ] && continue
+  game_times+=("$t") empty_times+=("$t2") close_times+=($((c1 - c0)))
+done
+
+report() {
+  local name=$1; shift
+  printf '%-40s median %5d ms   min %5d ms   (%d runs)\n' "$name" \
+    "$(printf '%s\n' "$@" | median)" "$(printf '%s\n' "$@" | minimum)" "$#"
+}
+echo "bench-windows: start-up under Wine until the window is mapped"
+report "kvadron.exe" "${game_times[@]}"
+report "empty Qt window (same Qt)" "${empty_times[@]}"
+report "kvadron.exe: click on X to process end" "${close_times[@]}"
