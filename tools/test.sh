@@ -13,5 +13,16 @@ tools/test-windows.sh
 tools/test-e2e.sh
 tools/test-package.sh
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+# In a Russian locale too. Until the decimal separator is passed in rather
+# than read from the system, the stored-values case fails there: it is left
+# out of this run (the dev run below still has it).
+LC_ALL=ru_RU.UTF-8 ctest --preset dev -E '^MainStore\.StoredValuesConvertAsTheGameReadsThem$'
+# The permission cases that skip for root, as an unprivileged user.
+tools/test-unprivileged.sh
+
 # ctest last: its summary closes the run.
 ctest --preset dev
