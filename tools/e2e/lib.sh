@@ -63,9 +63,12 @@ start_x() {
     || { echo "openbox did not start" >&2; cat "$e2e_tmp/openbox.log" >&2; return 1; }
 }
 
-# start_game EXECUTABLE CONFIG_HOME: starts the game; sets game_pid and game_window.
+# start_game EXECUTABLE CONFIG_HOME: starts the game, through the command
+# game_launcher if set (one that execs the game, so the pid stays the game's);
+# sets game_pid and game_window.
+game_launcher=()
 start_game() {
-  XDG_CONFIG_HOME=$2 "$1" >"$e2e_tmp/game.log" 2>&1 &
+  XDG_CONFIG_HOME=$2 "${game_launcher[@]}" "$1" >"$e2e_tmp/game.log" 2>&1 &
   game_pid=$!
   e2e_pids+=("$game_pid")
   game_window=
