@@ -34,7 +34,7 @@ open_dialog() {
   click_at "$owner" "$2" "$3"
   dialog=
   wait_for 3 new_window_appears || true
-  [ -n "$dialog" ] && sleep 0.3  # its first paint
+  [ -z "$dialog" ] || wait_painted "$dialog" || echo "the new window was never painted" >&2
   return 0
 }
 new_window_appears() {
@@ -54,10 +54,10 @@ shoot_dialog() {
   local x y
   read -r x y < <(window_position "$window")
   drag "$window" $((close_left - 40)) 12 30 20 1
-  check "$name ($lang): a drag on its strip moves it by the drag" moved_by "$window" "$x" "$y" 30 20
+  check "$name ($lang): a drag on its strip moves it by the drag" wait_for 3 moved_by "$window" "$x" "$y" 30 20
   # Back to a known place, on screen whatever the drag did.
   xdotool windowmove --sync "$window" 40 40 2>/dev/null || xdotool windowmove "$window" 40 40
-  sleep 0.2
+  wait_for 3 moved_by "$window" 40 40 0 0 || true
   click_at "$window" $((close_left + 10)) 14
   check "$name ($lang): its close button closes it" wait_for 3 window_gone "$window"
 }
@@ -88,15 +88,13 @@ shoot_dialogs() {
 # The status bar explains the control under the pointer, and is empty away
 # from the program's windows.
 check_hints() {
-  local main=$1 away over again
+  local main=$1
   point_away
-  away=$(status_bar "$main")
+  check "the status bar is empty while the pointer is away" wait_for 3 status_bar_empty "$main"
   glide_to "$main" 52 48  # the New button
-  over=$(status_bar "$main")
+  check "pointing at New shows a hint in the status bar" wait_for 3 status_bar_shows_text "$main"
   point_away
-  again=$(status_bar "$main")
-  check "pointing at New shows a hint in the status bar" [ "$over" != "$away" ]
-  check "the status bar is empty again once the pointer leaves" [ "$again" = "$away" ]
+  check "the status bar is empty again once the pointer leaves" wait_for 3 status_bar_empty "$main"
 }
 
 # Every cell but $1 and $2 looks as it did in before_sig.
@@ -110,6 +108,8 @@ remember_board() {
   before_sig=("${cells_sig[@]}") before_shape=("${cells_shape[@]}") before_counter=$counter_sig
 }
 board_unchanged() { others_unchanged -1 -1; }
+# The board of window $1 read again is the remembered one.
+reads_unchanged() { read_board "$1"; board_unchanged; }
 # A legal slide from the remembered board: the tile of cell $2 is now in
 # cell $1 (the old hole), $2 is empty, nothing else changed, the counter did.
 slid() {
@@ -118,6 +118,8 @@ slid() {
     && [ "${cells_shape[old_hole]}" = "${before_shape[new_hole]}" ] \
     && others_unchanged "$old_hole" "$new_hole" && [ "$counter_sig" != "$before_counter" ]
 }
+# reads_slid WINDOW OLD_HOLE NEW_HOLE: the board read again shows that slide.
+reads_slid() { read_board "$1"; slid "$2" "$3"; }
 
 check_click_moves() {
   local main=$1 hole target far k
@@ -128,9 +130,7 @@ check_click_moves() {
   target=$(neighbours "$hole" | head -n 1)  # above, or else left of it
   remember_board
   click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
-  sleep 0.3
-  read_board "$main"
-  check "a click on the tile beside the hole slides it there and counts" slid "$hole" "$target"
+  check "a click on the tile beside the hole slides it there and counts" wait_for 3 reads_slid "$main" "$hole" "$target"
   hole=$(hole_cell)
   far=
   for k in $(seq 0 15); do
@@ -138,7 +138,7 @@ check_click_moves() {
   done
   remember_board
   click_at "$main" "$(cell_x "$far")" "$(cell_y "$far")"
-  sleep 0.3
+  events_handled "$main"
   read_board "$main"
   check "a click on a tile away from the hole moves nothing, counts nothing" \
     eval 'board_unchanged && [ "$counter_sig" = "$before_counter" ]'
@@ -157,17 +157,15 @@ check_tile_keys() {
   expected=$(neighbours "$hole" | wc -l)
   for key in 1 2 3 4 5 6 7 8 9 0 KP_1 KP_2 KP_3 KP_4 KP_5 KP_6 KP_0 z; do
     xdotool key "$key"
-    sleep 0.25
+    events_handled "$main"
     read_board "$main"
     board_unchanged && continue
     moved+=("$key")
     check "key $key slides its tile beside the hole into it" slid "$hole" "$(hole_cell)"
     remember_board
-    xdotool key "$key"
-    sleep 0.25
-    read_board "$main"
     before_sig=("${start_sig[@]}")
-    check "key $key again slides the tile back" board_unchanged
+    xdotool key "$key"
+    check "key $key again slides the tile back" wait_for 3 reads_unchanged "$main"
   done
   check "exactly the keys of the $expected tiles beside the hole move them (moved: ${moved[*]:-none})" \
     [ "${#moved[@]}" -eq "$expected" ]
@@ -240,21 +238,23 @@ check_drags() {
   # The first drag since start: the window must follow the pointer from where
   # it stands, not jump.
   drag "$main" 150 12 40 30 1
-  check "the first left-button drag on the strip moves the window by the drag" moved_by "$main" "$x" "$y" 40 30
+  check "the first left-button drag on the strip moves the window by the drag" wait_for 3 moved_by "$main" "$x" "$y" 40 30
   read -r x y < <(window_position "$main")
   drag "$main" 150 12 -40 30 1
-  check "a left-button drag on the strip moves the window by the drag" moved_by "$main" "$x" "$y" -40 30
+  check "a left-button drag on the strip moves the window by the drag" wait_for 3 moved_by "$main" "$x" "$y" -40 30
   read -r x y < <(window_position "$main")
   drag "$main" 40 14 -30 -20 1
-  check "a left-button drag on the title moves the window by the drag" moved_by "$main" "$x" "$y" -30 -20
+  check "a left-button drag on the title moves the window by the drag" wait_for 3 moved_by "$main" "$x" "$y" -30 -20
   read -r x y < <(window_position "$main")
   drag "$main" 150 12 40 30 3
+  events_handled "$main"
   check "a right-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
   drag "$main" 150 12 40 30 2
+  events_handled "$main"
   check "a middle-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
   point_at "$main" 150 12
   xdotool click --repeat 2 --delay 80 1
-  sleep 0.3
+  events_handled "$main"
   check "a double-click on the strip does not maximise" \
     eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
   click_at "$main" 222 14
@@ -288,8 +288,11 @@ check_sigterm_saves() {
   read_board "$main"
   hole=$(hole_cell)
   if [ "$hole" -ge 0 ]; then
-    click_at "$main" "$(cell_x "$(neighbours "$hole" | head -n 1)")" "$(cell_y "$(neighbours "$hole" | head -n 1)")"
-    sleep 0.2
+    local target
+    target=$(neighbours "$hole" | head -n 1)
+    remember_board
+    click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
+    wait_for 3 reads_slid "$main" "$hole" "$target" || notice "the move before SIGTERM did not show"
   fi
   kill -TERM "$game_pid"
   if ! wait_game_exit 10; then fail "SIGTERM ends the program"; return 0; fi
