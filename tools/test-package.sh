@@ -8,12 +8,16 @@
 # run installs into an overlay over the bare root, thrown away at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh test
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-# debootstrap, the mounts and chroot need root: the build above is this
-# user's, the rest runs as root.
-[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
+if [ "${1:-}" != --built ]; then
+  tools/deps.sh test
+  cmake --preset release >/dev/null
+  cmake --build --preset release >/dev/null
+  rm -rf build/release/packages
+  (cd build/release && cpack -G DEB >/dev/null)
+  # debootstrap, the mounts and chroot need root: the build is this user's,
+  # the rest runs as root.
+  [ "$(id -u)" -eq 0 ] || exec sudo "$0" --built
+fi
 
 . tools/e2e/lib.sh
 . tools/e2e/debian_root.sh
@@ -25,8 +29,6 @@ check "desktop-file-validate accepts the desktop entry" quietly desktop-file-val
 check "appstreamcli accepts the metainfo" quietly appstreamcli validate --no-net --pedantic "resources/$app_id.metainfo.xml"
 
 echo "test-package: the Debian package"
-rm -rf build/release/packages
-(cd build/release && quietly cpack -G DEB)
 deb=$(ls build/release/packages/kvadron_*.deb)
 field() { dpkg-deb -f "$deb" "$1"; }
 check "package kvadron, version $(sed -n 's/^project(kvadron VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \

@@ -59,13 +59,17 @@ prepare_debian_root() {
   arch=$(dpkg --print-architecture)
   key=$suite-$arch
   base=$debian_cache/root-$key
+  # One run at a time makes, replaces or installs from the cache; the lock
+  # is held until this run ends.
+  mkdir -p "$debian_cache"
+  exec {debian_lock}>"$debian_cache/root.lock"
+  flock "$debian_lock"
   if [ ! -e "$base/.complete" ]; then
     mirror=$(debian_mirror "$suite" | head -n 1)
     [ -n "$mirror" ] || { echo "no apt source on this machine serves $suite" >&2; return 1; }
     echo "test-package: making a bare $suite root with debootstrap (cached in $debian_cache)"
     # Roots of other suites or architectures are stale now.
     rm -rf --one-file-system "$debian_cache"/root-* "$debian_cache"/archives-*
-    mkdir -p "$debian_cache"
     debootstrap --variant=minbase --arch="$arch" "$suite" "$base.new" "$mirror" >"$e2e_tmp/debootstrap.log" 2>&1 \
       || { cat "$e2e_tmp/debootstrap.log" >&2; rm -rf --one-file-system "$base.new"; return 1; }
     # apt in the root reads the archives that serve this suite here, its
