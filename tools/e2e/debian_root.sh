@@ -7,6 +7,11 @@ debian_cache=${XDG_CACHE_HOME:-$HOME/.cache}/kvadron
 debian_work=
 debian_root=
 debian_mounts=()
+# debootstrap and apt in the root go out the way apt goes here: through its
+# proxy, if it has one.
+debian_proxy=$(eval "$(apt-config shell proxy Acquire::http::Proxy)"; echo "${proxy:-}")
+debian_env=(DEBIAN_FRONTEND=noninteractive)
+[ -z "$debian_proxy" ] || debian_env+=("http_proxy=$debian_proxy")
 
 # The archive that apt on this machine takes suite $1 from (deb822 sources
 # first, then the one-line format).
@@ -70,7 +75,7 @@ prepare_debian_root() {
     echo "test-package: making a bare $suite root with debootstrap (cached in $debian_cache)"
     # Roots of other suites or architectures are stale now.
     rm -rf --one-file-system "$debian_cache"/root-* "$debian_cache"/archives-*
-    debootstrap --variant=minbase --arch="$arch" "$suite" "$base.new" "$mirror" >"$e2e_tmp/debootstrap.log" 2>&1 \
+    env "${debian_env[@]}" debootstrap --variant=minbase --arch="$arch" "$suite" "$base.new" "$mirror" >"$e2e_tmp/debootstrap.log" 2>&1 \
       || { cat "$e2e_tmp/debootstrap.log" >&2; rm -rf --one-file-system "$base.new"; return 1; }
     # apt in the root reads the archives that serve this suite here, its
     # updates and security fixes too, as this machine's package was built
@@ -96,7 +101,7 @@ prepare_debian_root() {
   in_root apt-get update -qq >"$e2e_tmp/apt-update.log" 2>&1 || { cat "$e2e_tmp/apt-update.log" >&2; return 1; }
 }
 
-in_root() { DEBIAN_FRONTEND=noninteractive chroot "$debian_root" "$@"; }
+in_root() { env "${debian_env[@]}" chroot "$debian_root" "$@"; }
 
 # Unmounts, newest first, and removes this run's overlay; the cache stays.
 release_debian_root() {
@@ -105,6 +110,11 @@ release_debian_root() {
     umount "${debian_mounts[i]}" 2>/dev/null || umount -l "${debian_mounts[i]}"
   done
   debian_mounts=()
+# debootstrap and apt in the root go out the way apt goes here: through its
+# proxy, if it has one.
+debian_proxy=$(eval "$(apt-config shell proxy Acquire::http::Proxy)"; echo "${proxy:-}")
+debian_env=(DEBIAN_FRONTEND=noninteractive)
+[ -z "$debian_proxy" ] || debian_env+=("http_proxy=$debian_proxy")
   if [ -n "$debian_work" ] && ! grep -qF " $debian_work/" /proc/mounts; then
     rm -rf --one-file-system "$debian_work"
   fi
