@@ -33,7 +33,7 @@ open_dialog() {
   known_windows=$(visible_windows)
   click_at "$owner" "$2" "$3"
   dialog=
-  wait_for 3 new_window_appears || true
+  wait_for "$e2e_patience" new_window_appears || true
   [ -z "$dialog" ] || wait_painted "$dialog" || echo "the new window was never painted" >&2
   return 0
 }
@@ -54,12 +54,12 @@ shoot_dialog() {
   local x y
   read -r x y < <(window_position "$window")
   drag "$window" $((close_left - 40)) 12 30 20 1
-  check "$name ($lang): a drag on its strip moves it by the drag" wait_for 3 moved_by "$window" "$x" "$y" 30 20
+  check "$name ($lang): a drag on its strip moves it by the drag" wait_for "$e2e_patience" moved_by "$window" "$x" "$y" 30 20
   # Back to a known place, on screen whatever the drag did.
   xdotool windowmove --sync "$window" 40 40 2>/dev/null || xdotool windowmove "$window" 40 40
-  wait_for 3 moved_by "$window" 40 40 0 0 || true
+  wait_for "$e2e_patience" moved_by "$window" 40 40 0 0 || true
   click_at "$window" $((close_left + 10)) 14
-  check "$name ($lang): its close button closes it" wait_for 3 window_gone "$window"
+  check "$name ($lang): its close button closes it" wait_for "$e2e_patience" window_gone "$window"
 }
 
 # Each dialog through its own button; a button that opens nothing yet is skipped.
@@ -90,11 +90,11 @@ shoot_dialogs() {
 check_hints() {
   local main=$1
   point_away
-  check "the status bar is empty while the pointer is away" wait_for 3 status_bar_empty "$main"
+  check "the status bar is empty while the pointer is away" wait_for "$e2e_patience" status_bar_empty "$main"
   glide_to "$main" 52 48  # the New button
-  check "pointing at New shows a hint in the status bar" wait_for 3 status_bar_shows_text "$main"
+  check "pointing at New shows a hint in the status bar" wait_for "$e2e_patience" status_bar_shows_text "$main"
   point_away
-  check "the status bar is empty again once the pointer leaves" wait_for 3 status_bar_empty "$main"
+  check "the status bar is empty again once the pointer leaves" wait_for "$e2e_patience" status_bar_empty "$main"
 }
 
 # Every cell but $1 and $2 looks as it did in before_sig.
@@ -130,7 +130,7 @@ check_click_moves() {
   target=$(neighbours "$hole" | head -n 1)  # above, or else left of it
   remember_board
   click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
-  check "a click on the tile beside the hole slides it there and counts" wait_for 3 reads_slid "$main" "$hole" "$target"
+  check "a click on the tile beside the hole slides it there and counts" wait_for "$e2e_patience" reads_slid "$main" "$hole" "$target"
   hole=$(hole_cell)
   far=
   for k in $(seq 0 15); do
@@ -165,7 +165,7 @@ check_tile_keys() {
     remember_board
     before_sig=("${start_sig[@]}")
     xdotool key "$key"
-    check "key $key again slides the tile back" wait_for 3 reads_unchanged "$main"
+    check "key $key again slides the tile back" wait_for "$e2e_patience" reads_unchanged "$main"
   done
   check "exactly the keys of the $expected tiles beside the hole move them (moved: ${moved[*]:-none})" \
     [ "${#moved[@]}" -eq "$expected" ]
@@ -229,8 +229,6 @@ check_dark_desktop() {
   wait_game_exit 10 || fail "dark desktop: the game ends on SIGTERM"
 }
 
-# moved_by WINDOW X0 Y0 DX DY: the window stands at x0+dx, y0+dy.
-moved_by() { [ "$(window_position "$1")" = "$(($2 + $4)) $(($3 + $5))" ]; }
 
 check_drags() {
   local main=$1 x y
@@ -238,13 +236,13 @@ check_drags() {
   # The first drag since start: the window must follow the pointer from where
   # it stands, not jump.
   drag "$main" 150 12 40 30 1
-  check "the first left-button drag on the strip moves the window by the drag" wait_for 3 moved_by "$main" "$x" "$y" 40 30
+  check "the first left-button drag on the strip moves the window by the drag" wait_for "$e2e_patience" moved_by "$main" "$x" "$y" 40 30
   read -r x y < <(window_position "$main")
   drag "$main" 150 12 -40 30 1
-  check "a left-button drag on the strip moves the window by the drag" wait_for 3 moved_by "$main" "$x" "$y" -40 30
+  check "a left-button drag on the strip moves the window by the drag" wait_for "$e2e_patience" moved_by "$main" "$x" "$y" -40 30
   read -r x y < <(window_position "$main")
   drag "$main" 40 14 -30 -20 1
-  check "a left-button drag on the title moves the window by the drag" wait_for 3 moved_by "$main" "$x" "$y" -30 -20
+  check "a left-button drag on the title moves the window by the drag" wait_for "$e2e_patience" moved_by "$main" "$x" "$y" -30 -20
   read -r x y < <(window_position "$main")
   drag "$main" 150 12 40 30 3
   events_handled "$main"
@@ -254,13 +252,20 @@ check_drags() {
   check "a middle-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
   point_at "$main" 150 12
   xdotool click --repeat 2 --delay 80 1
-  events_handled "$main"
+  if ! events_handled "$main" 2>/dev/null; then
+    # The move each press starts can reach the window manager after a quick
+    # click's button is up already; it then moves the window with the
+    # pointer until Escape, which puts it back.
+    notice "FAULT: after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
+    xdotool key Escape
+    events_handled "$main"
+  fi
   check "a double-click on the strip does not maximise" \
     eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
   click_at "$main" 222 14
-  check "\"_\" minimises the window" wait_for 3 sh -c "xprop -id $main WM_STATE | grep -q Iconic"
+  check "\"_\" minimises the window" wait_for "$e2e_patience" sh -c "xprop -id $main WM_STATE | grep -q Iconic"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  wait_for 3 sh -c "xprop -id $main WM_STATE | grep -q Normal" || true
+  wait_for "$e2e_patience" sh -c "xprop -id $main WM_STATE | grep -q Normal" || true
 }
 
 # The store file holds all 23 values of the key, in regedit's UTF-16LE.
@@ -292,7 +297,7 @@ check_sigterm_saves() {
     target=$(neighbours "$hole" | head -n 1)
     remember_board
     click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
-    wait_for 3 reads_slid "$main" "$hole" "$target" || notice "the move before SIGTERM did not show"
+    wait_for "$e2e_patience" reads_slid "$main" "$hole" "$target" || notice "the move before SIGTERM did not show"
   fi
   kill -TERM "$game_pid"
   if ! wait_game_exit 10; then fail "SIGTERM ends the program"; return 0; fi

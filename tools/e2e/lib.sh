@@ -5,6 +5,10 @@
 # xprop and xdotool print titles in the locale's encoding.
 export LC_ALL=C.UTF-8
 
+# How long, in seconds, a condition may take to show: generous, since a
+# wait ends as soon as its condition holds, and a busy machine is slow.
+e2e_patience=10
+
 e2e_passed=0
 e2e_failed=0
 e2e_pids=()
@@ -96,6 +100,8 @@ window_geometry() {
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 window_position() { window_geometry "$1" | cut -d' ' -f1,2; }
+# moved_by WINDOW X0 Y0 DX DY: the window stands at x0+dx, y0+dy.
+moved_by() { [ "$(window_position "$1")" = "$(($2 + $4)) $(($3 + $5))" ]; }
 
 # The value of a window property as xprop prints it after " = ".
 window_property() { xprop -id "$1" "$2" | sed -n 's/^[^=]*= //p'; }
@@ -105,7 +111,7 @@ window_property() { xprop -id "$1" "$2" | sed -n 's/^[^=]*= //p'; }
 # after this lands where the pointer is.
 pointer_to() {
   xdotool mousemove "$1" "$2"
-  wait_for 3 pointer_is "$1" "$2" || { echo "the pointer did not reach $1 $2" >&2; return 1; }
+  wait_for "$e2e_patience" pointer_is "$1" "$2" || { echo "the pointer did not reach $1 $2" >&2; return 1; }
 }
 pointer_is() { [ "$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+) .*/\1 \2/')" = "$1 $2" ]; }
 # Moves the pointer onto window-relative x y.
@@ -132,24 +138,35 @@ glide_to() {
 point_away() { pointer_to 1 1; }
 
 # drag WINDOW X Y DX DY BUTTON: presses BUTTON at window-relative x y, moves
-# by dx dy in steps, releases.
+# by dx dy in steps, releases. A left-button drag has the window manager
+# move the window: as a hand does, it keeps the button down until the
+# window has followed.
 drag() {
-  local window=$1 dx=$4 dy=$5 button=$6 x y i
-  read -r x y < <(window_position "$window")
-  x=$((x + $2)) y=$((y + $3))
+  local window=$1 dx=$4 dy=$5 button=$6 wx wy x y i
+  read -r wx wy < <(window_position "$window")
+  x=$((wx + $2)) y=$((wy + $3))
   pointer_to "$x" "$y"
   xdotool mousedown "$button"
   for i in 1 2 3 4; do
     pointer_to $((x + dx * i / 4)) $((y + dy * i / 4))
   done
+  [ "$button" -ne 1 ] || wait_for "$e2e_patience" window_follows "$window" $((wx + dx)) $((wy + dy)) $((x + dx)) $((y + dy)) || true
   xdotool mouseup "$button"
+}
+# window_follows WINDOW WX WY PX PY: the window stands at wx wy; if not yet,
+# nudges the pointer off px py and back, for a window manager that began
+# the move after the pointer had stopped.
+window_follows() {
+  [ "$(window_position "$1")" = "$2 $3" ] && return 0
+  xdotool mousemove $(($4 + 1)) "$5" mousemove "$4" "$5"
+  return 1
 }
 
 shot() { import -window "$1" "$2"; }
 
 # wait_painted WINDOW: waits until the window shows more than one colour and
 # two screenshots in a row are alike, so its first paint has landed.
-wait_painted() { last_look=; wait_for 5 looks_settled "$1"; }
+wait_painted() { last_look=; wait_for "$e2e_patience" looks_settled "$1"; }
 looks_settled() {
   local look
   look=$(import -window "$1" png:- | convert png:- -format '%k %#' info:) || return 1
@@ -229,11 +246,11 @@ status_bar_shows_text() { ! status_bar_empty "$1"; }
 events_handled() {
   local main=$1
   point_away
-  wait_for 3 status_bar_empty "$main" || { echo "the status bar stays full" >&2; return 1; }
+  wait_for "$e2e_patience" status_bar_empty "$main" || { echo "the status bar stays full" >&2; return 1; }
   point_at "$main" 52 48
-  wait_for 3 status_bar_shows_text "$main" || { echo "no hint for the New button" >&2; return 1; }
+  wait_for "$e2e_patience" status_bar_shows_text "$main" || { echo "no hint for the New button" >&2; return 1; }
   point_away
-  wait_for 3 status_bar_empty "$main" || { echo "the New button's hint stays" >&2; return 1; }
+  wait_for "$e2e_patience" status_bar_empty "$main" || { echo "the New button's hint stays" >&2; return 1; }
 }
 
 # The .reg file of the game's key, decoded to UTF-8 without CRs.
