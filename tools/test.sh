@@ -17,10 +17,8 @@ tools/test-package.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
-# In a Russian locale too. Until the decimal separator is passed in rather
-# than read from the system, the stored-values case fails there: it is left
-# out of this run (the dev run below still has it).
-LC_ALL=ru_RU.UTF-8 ctest --preset dev -E '^MainStore\.StoredValuesConvertAsTheGameReadsThem$'
+# In a Russian locale too, whose decimal separator is a comma.
+LC_ALL=ru_RU.UTF-8 ctest --preset dev
 # The permission cases that skip for root, as an unprivileged user.
 tools/test-unprivileged.sh
 
