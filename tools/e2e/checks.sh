@@ -174,22 +174,25 @@ check_tile_keys() {
   esac
 }
 
+# The server's keyboard layouts are $1 (comma-separated, as setxkbmap takes them).
+layouts_are() { [ "$(setxkbmap -query | sed -n 's/^layout: *//p')" = "$1" ]; }
+
 # check_layout_accelerator WINDOW LAYOUTS KEY WHAT: with the layouts LAYOUTS
 # (the first one on), the key of keysym KEY must open the Options window.
 check_layout_accelerator() {
   local main=$1 layouts=$2 key=$3 what=$4
   setxkbmap -layout "$layouts"
-  sleep 0.3
+  wait_for "$e2e_patience" layouts_are "$layouts" || true
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
   known_windows=$(visible_windows)
   xdotool key "$key"
   dialog=
-  wait_for 3 new_window_appears || true
+  wait_for "$e2e_patience" new_window_appears || true
   check "$what" [ -n "$dialog" ]
   if [ -n "$dialog" ]; then
-    sleep 0.3
+    wait_painted "$dialog" || true
     click_at "$dialog" 220 14
-    wait_for 3 window_gone "$dialog" || true
+    wait_for "$e2e_patience" window_gone "$dialog" || true
   fi
   setxkbmap -layout us
 }
@@ -223,7 +226,7 @@ check_dark_desktop() {
       eval '[ "$(pixel "$shots/about-dark.png" 226 234)" = "srgb(255,255,255)" ] && [ "$(darkest "$shots/about-dark.png" 190x13+16+228)" -lt 80 ]'
     check "dark desktop: About's \"E-mail:\" is dark on white" [ "$(darkest "$shots/about-dark.png" 31x13+16+248)" -lt 80 ]
     click_at "$about" 220 14
-    wait_for 3 window_gone "$about" || true
+    wait_for "$e2e_patience" window_gone "$about" || true
   fi
   kill -TERM "$game_pid"
   wait_game_exit 10 || fail "dark desktop: the game ends on SIGTERM"

@@ -139,14 +139,17 @@ point_away() { pointer_to 1 1; }
 
 # drag WINDOW X Y DX DY BUTTON: presses BUTTON at window-relative x y, moves
 # by dx dy in steps, releases. A left-button drag has the window manager
-# move the window: as a hand does, it keeps the button down until the
-# window has followed.
+# move the window, from where the pointer is when it takes the pointer
+# over; nothing outside shows that moment, so the button is held a tenth of
+# a second first, as a hand holds it. Then, as a hand does, the button stays
+# down until the window has followed.
 drag() {
   local window=$1 dx=$4 dy=$5 button=$6 wx wy x y i
   read -r wx wy < <(window_position "$window")
   x=$((wx + $2)) y=$((wy + $3))
   pointer_to "$x" "$y"
   xdotool mousedown "$button"
+  [ "$button" -ne 1 ] || sleep 0.1
   for i in 1 2 3 4; do
     pointer_to $((x + dx * i / 4)) $((y + dy * i / 4))
   done
