@@ -13,5 +13,14 @@ tools/test-windows.sh
 tools/test-e2e.sh
 tools/test-package.sh
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+# In a Russian locale too, whose decimal separator is a comma.
+LC_ALL=ru_RU.UTF-8 ctest --preset dev
+# The permission cases that skip for root, as an unprivileged user.
+tools/test-unprivileged.sh
+
 # ctest last: its summary closes the run.
 ctest --preset dev

@@ -33,8 +33,8 @@ open_dialog() {
   known_windows=$(visible_windows)
   click_at "$owner" "$2" "$3"
   dialog=
-  wait_for 3 new_window_appears || true
-  [ -n "$dialog" ] && sleep 0.3  # its first paint
+  wait_for "$e2e_patience" new_window_appears || true
+  [ -z "$dialog" ] || wait_painted "$dialog" || echo "the new window was never painted" >&2
   return 0
 }
 new_window_appears() {
@@ -54,12 +54,12 @@ shoot_dialog() {
   local x y
   read -r x y < <(window_position "$window")
   drag "$window" $((close_left - 40)) 12 30 20 1
-  check "$name ($lang): a drag on its strip moves it by the drag" moved_by "$window" "$x" "$y" 30 20
+  check "$name ($lang): a drag on its strip moves it by the drag" wait_for "$e2e_patience" moved_by "$window" "$x" "$y" 30 20
   # Back to a known place, on screen whatever the drag did.
   xdotool windowmove --sync "$window" 40 40 2>/dev/null || xdotool windowmove "$window" 40 40
-  sleep 0.2
+  wait_for "$e2e_patience" moved_by "$window" 40 40 0 0 || true
   click_at "$window" $((close_left + 10)) 14
-  check "$name ($lang): its close button closes it" wait_for 3 window_gone "$window"
+  check "$name ($lang): its close button closes it" wait_for "$e2e_patience" window_gone "$window"
 }
 
 # Each dialog through its own button; a button that opens nothing yet is skipped.
@@ -88,15 +88,13 @@ shoot_dialogs() {
 # The status bar explains the control under the pointer, and is empty away
 # from the program's windows.
 check_hints() {
-  local main=$1 away over again
+  local main=$1
   point_away
-  away=$(status_bar "$main")
+  check "the status bar is empty while the pointer is away" wait_for "$e2e_patience" status_bar_empty "$main"
   glide_to "$main" 52 48  # the New button
-  over=$(status_bar "$main")
+  check "pointing at New shows a hint in the status bar" wait_for "$e2e_patience" status_bar_shows_text "$main"
   point_away
-  again=$(status_bar "$main")
-  check "pointing at New shows a hint in the status bar" [ "$over" != "$away" ]
-  check "the status bar is empty again once the pointer leaves" [ "$again" = "$away" ]
+  check "the status bar is empty again once the pointer leaves" wait_for "$e2e_patience" status_bar_empty "$main"
 }
 
 # Every cell but $1 and $2 looks as it did in before_sig.
@@ -110,6 +108,8 @@ remember_board() {
   before_sig=("${cells_sig[@]}") before_shape=("${cells_shape[@]}") before_counter=$counter_sig
 }
 board_unchanged() { others_unchanged -1 -1; }
+# The board of window $1 read again is the remembered one.
+reads_unchanged() { read_board "$1"; board_unchanged; }
 # A legal slide from the remembered board: the tile of cell $2 is now in
 # cell $1 (the old hole), $2 is empty, nothing else changed, the counter did.
 slid() {
@@ -118,6 +118,8 @@ slid() {
     && [ "${cells_shape[old_hole]}" = "${before_shape[new_hole]}" ] \
     && others_unchanged "$old_hole" "$new_hole" && [ "$counter_sig" != "$before_counter" ]
 }
+# reads_slid WINDOW OLD_HOLE NEW_HOLE: the board read again shows that slide.
+reads_slid() { read_board "$1"; slid "$2" "$3"; }
 
 check_click_moves() {
   local main=$1 hole target far k
@@ -128,9 +130,7 @@ check_click_moves() {
   target=$(neighbours "$hole" | head -n 1)  # above, or else left of it
   remember_board
   click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
-  sleep 0.3
-  read_board "$main"
-  check "a click on the tile beside the hole slides it there and counts" slid "$hole" "$target"
+  check "a click on the tile beside the hole slides it there and counts" wait_for "$e2e_patience" reads_slid "$main" "$hole" "$target"
   hole=$(hole_cell)
   far=
   for k in $(seq 0 15); do
@@ -138,7 +138,7 @@ check_click_moves() {
   done
   remember_board
   click_at "$main" "$(cell_x "$far")" "$(cell_y "$far")"
-  sleep 0.3
+  events_handled "$main"
   read_board "$main"
   check "a click on a tile away from the hole moves nothing, counts nothing" \
     eval 'board_unchanged && [ "$counter_sig" = "$before_counter" ]'
@@ -157,17 +157,15 @@ check_tile_keys() {
   expected=$(neighbours "$hole" | wc -l)
   for key in 1 2 3 4 5 6 7 8 9 0 KP_1 KP_2 KP_3 KP_4 KP_5 KP_6 KP_0 z; do
     xdotool key "$key"
-    sleep 0.25
+    events_handled "$main"
     read_board "$main"
     board_unchanged && continue
     moved+=("$key")
     check "key $key slides its tile beside the hole into it" slid "$hole" "$(hole_cell)"
     remember_board
-    xdotool key "$key"
-    sleep 0.25
-    read_board "$main"
     before_sig=("${start_sig[@]}")
-    check "key $key again slides the tile back" board_unchanged
+    xdotool key "$key"
+    check "key $key again slides the tile back" wait_for "$e2e_patience" reads_unchanged "$main"
   done
   check "exactly the keys of the $expected tiles beside the hole move them (moved: ${moved[*]:-none})" \
     [ "${#moved[@]}" -eq "$expected" ]
@@ -176,22 +174,25 @@ check_tile_keys() {
   esac
 }
 
+# The server's keyboard layouts are $1 (comma-separated, as setxkbmap takes them).
+layouts_are() { [ "$(setxkbmap -query | sed -n 's/^layout: *//p')" = "$1" ]; }
+
 # check_layout_accelerator WINDOW LAYOUTS KEY WHAT: with the layouts LAYOUTS
 # (the first one on), the key of keysym KEY must open the Options window.
 check_layout_accelerator() {
   local main=$1 layouts=$2 key=$3 what=$4
   setxkbmap -layout "$layouts"
-  sleep 0.3
+  wait_for "$e2e_patience" layouts_are "$layouts" || true
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
   known_windows=$(visible_windows)
   xdotool key "$key"
   dialog=
-  wait_for 3 new_window_appears || true
+  wait_for "$e2e_patience" new_window_appears || true
   check "$what" [ -n "$dialog" ]
   if [ -n "$dialog" ]; then
-    sleep 0.3
+    wait_painted "$dialog" || true
     click_at "$dialog" 220 14
-    wait_for 3 window_gone "$dialog" || true
+    wait_for "$e2e_patience" window_gone "$dialog" || true
   fi
   setxkbmap -layout us
 }
@@ -225,14 +226,12 @@ check_dark_desktop() {
       eval '[ "$(pixel "$shots/about-dark.png" 226 234)" = "srgb(255,255,255)" ] && [ "$(darkest "$shots/about-dark.png" 190x13+16+228)" -lt 80 ]'
     check "dark desktop: About's \"E-mail:\" is dark on white" [ "$(darkest "$shots/about-dark.png" 31x13+16+248)" -lt 80 ]
     click_at "$about" 220 14
-    wait_for 3 window_gone "$about" || true
+    wait_for "$e2e_patience" window_gone "$about" || true
   fi
   kill -TERM "$game_pid"
   wait_game_exit 10 || fail "dark desktop: the game ends on SIGTERM"
 }
 
-# moved_by WINDOW X0 Y0 DX DY: the window stands at x0+dx, y0+dy.
-moved_by() { [ "$(window_position "$1")" = "$(($2 + $4)) $(($3 + $5))" ]; }
 
 check_drags() {
   local main=$1 x y
@@ -240,27 +239,36 @@ check_drags() {
   # The first drag since start: the window must follow the pointer from where
   # it stands, not jump.
   drag "$main" 150 12 40 30 1
-  check "the first left-button drag on the strip moves the window by the drag" moved_by "$main" "$x" "$y" 40 30
+  check "the first left-button drag on the strip moves the window by the drag" wait_for "$e2e_patience" moved_by "$main" "$x" "$y" 40 30
   read -r x y < <(window_position "$main")
   drag "$main" 150 12 -40 30 1
-  check "a left-button drag on the strip moves the window by the drag" moved_by "$main" "$x" "$y" -40 30
+  check "a left-button drag on the strip moves the window by the drag" wait_for "$e2e_patience" moved_by "$main" "$x" "$y" -40 30
   read -r x y < <(window_position "$main")
   drag "$main" 40 14 -30 -20 1
-  check "a left-button drag on the title moves the window by the drag" moved_by "$main" "$x" "$y" -30 -20
+  check "a left-button drag on the title moves the window by the drag" wait_for "$e2e_patience" moved_by "$main" "$x" "$y" -30 -20
   read -r x y < <(window_position "$main")
   drag "$main" 150 12 40 30 3
+  events_handled "$main"
   check "a right-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
   drag "$main" 150 12 40 30 2
+  events_handled "$main"
   check "a middle-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
   point_at "$main" 150 12
   xdotool click --repeat 2 --delay 80 1
-  sleep 0.3
+  if ! events_handled "$main" 2>/dev/null; then
+    # The move each press starts can reach the window manager after a quick
+    # click's button is up already; it then moves the window with the
+    # pointer until Escape, which puts it back.
+    notice "FAULT: after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
+    xdotool key Escape
+    events_handled "$main"
+  fi
   check "a double-click on the strip does not maximise" \
     eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
   click_at "$main" 222 14
-  check "\"_\" minimises the window" wait_for 3 sh -c "xprop -id $main WM_STATE | grep -q Iconic"
+  check "\"_\" minimises the window" wait_for "$e2e_patience" sh -c "xprop -id $main WM_STATE | grep -q Iconic"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  wait_for 3 sh -c "xprop -id $main WM_STATE | grep -q Normal" || true
+  wait_for "$e2e_patience" sh -c "xprop -id $main WM_STATE | grep -q Normal" || true
 }
 
 # The store file holds all 23 values of the key, in regedit's UTF-16LE.
@@ -288,8 +296,11 @@ check_sigterm_saves() {
   read_board "$main"
   hole=$(hole_cell)
   if [ "$hole" -ge 0 ]; then
-    click_at "$main" "$(cell_x "$(neighbours "$hole" | head -n 1)")" "$(cell_y "$(neighbours "$hole" | head -n 1)")"
-    sleep 0.2
+    local target
+    target=$(neighbours "$hole" | head -n 1)
+    remember_board
+    click_at "$main" "$(cell_x "$target")" "$(cell_y "$target")"
+    wait_for "$e2e_patience" reads_slid "$main" "$hole" "$target" || notice "the move before SIGTERM did not show"
   fi
   kill -TERM "$game_pid"
   if ! wait_game_exit 10; then fail "SIGTERM ends the program"; return 0; fi

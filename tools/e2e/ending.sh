@@ -12,10 +12,9 @@ close_time() {
   e2e_pids+=("$pid")
   wait_for 20 sh -c "xdotool search --onlyvisible --pid $pid >/dev/null" || return 0
   window=$(xdotool search --onlyvisible --pid "$pid" | head -n 1)
-  sleep 0.3
+  wait_painted "$window" || return 0
   point_at "$window" 244 14
   xdotool mousedown 1
-  sleep 0.1
   xdotool mouseup 1
   start=$(date +%s%N)
   wait "$pid" || true
@@ -49,7 +48,7 @@ check_lost_display_saves() {
   options=$dialog
   if [ -z "$options" ]; then fail "the Options window opens"; return 0; fi
   click_at "$options" 60 83  # the second row of the language list: English
-  wait_for 3 sh -c "xdotool getwindowname $game_window | grep -qx 'Kvadron v3.3'" || true
+  wait_for "$e2e_patience" sh -c "xdotool getwindowname $game_window | grep -qx 'Kvadron v3.3'" || true
   kill "$e2e_xvfb"
   if ! wait_game_exit 10; then fail "the game ends when its display goes away"; return 0; fi
   check "the lost display saved all 23 values" has_23_values "$reg"

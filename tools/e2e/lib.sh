@@ -5,6 +5,10 @@
 # xprop and xdotool print titles in the locale's encoding.
 export LC_ALL=C.UTF-8
 
+# How long, in seconds, a condition may take to show: generous, since a
+# wait ends as soon as its condition holds, and a busy machine is slow.
+e2e_patience=10
+
 e2e_passed=0
 e2e_failed=0
 e2e_pids=()
@@ -63,16 +67,18 @@ start_x() {
     || { echo "openbox did not start" >&2; cat "$e2e_tmp/openbox.log" >&2; return 1; }
 }
 
-# start_game EXECUTABLE CONFIG_HOME: starts the game; sets game_pid and game_window.
+# start_game EXECUTABLE CONFIG_HOME: starts the game, through the command
+# game_launcher if set (one that execs the game, so the pid stays the game's);
+# sets game_pid and game_window.
+game_launcher=()
 start_game() {
-  XDG_CONFIG_HOME=$2 "$1" >"$e2e_tmp/game.log" 2>&1 &
+  XDG_CONFIG_HOME=$2 "${game_launcher[@]}" "$1" >"$e2e_tmp/game.log" 2>&1 &
   game_pid=$!
   e2e_pids+=("$game_pid")
   game_window=
   wait_for 20 game_window_appears || { echo "the game showed no window" >&2; cat "$e2e_tmp/game.log" >&2; return 1; }
   game_window=$(visible_windows | head -n 1)
-  # Let the first paint land before anything looks at it.
-  sleep 0.3
+  wait_painted "$game_window" || { echo "the game's window was never painted" >&2; return 1; }
 }
 visible_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null; }
 game_window_appears() { [ -n "$(visible_windows)" ]; }
@@ -94,15 +100,25 @@ window_geometry() {
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 window_position() { window_geometry "$1" | cut -d' ' -f1,2; }
+# moved_by WINDOW X0 Y0 DX DY: the window stands at x0+dx, y0+dy.
+moved_by() { [ "$(window_position "$1")" = "$(($2 + $4)) $(($3 + $5))" ]; }
 
 # The value of a window property as xprop prints it after " = ".
 window_property() { xprop -id "$1" "$2" | sed -n 's/^[^=]*= //p'; }
 
-# Moves the pointer onto window-relative x y and lets the program see it
-# before any button goes down.
+# Moves the pointer to screen x y and waits until it is there. The program
+# gets its events in the order the server made them, so a button pressed
+# after this lands where the pointer is.
+pointer_to() {
+  xdotool mousemove "$1" "$2"
+  wait_for "$e2e_patience" pointer_is "$1" "$2" || { echo "the pointer did not reach $1 $2" >&2; return 1; }
+}
+pointer_is() { [ "$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+) .*/\1 \2/')" = "$1 $2" ]; }
+# Moves the pointer onto window-relative x y.
 point_at() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.1
+  local wx wy
+  read -r wx wy < <(window_position "$1")
+  pointer_to $((wx + $2)) $((wy + $3))
 }
 click_at() {
   point_at "$@"
@@ -115,32 +131,52 @@ glide_to() {
   eval "$(xdotool getmouselocation --shell)"
   px=$X py=$Y
   for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((px + (wx + $2 - px) * i / 8)) $((py + (wy + $3 - py) * i / 8))
-    sleep 0.03
+    pointer_to $((px + (wx + $2 - px) * i / 8)) $((py + (wy + $3 - py) * i / 8))
   done
-  sleep 0.2
 }
 # Moves the pointer out of the way, so that no hint shows in a screenshot.
-point_away() { xdotool mousemove 1 1; sleep 0.1; }
+point_away() { pointer_to 1 1; }
 
 # drag WINDOW X Y DX DY BUTTON: presses BUTTON at window-relative x y, moves
-# by dx dy in steps, releases.
+# by dx dy in steps, releases. A left-button drag has the window manager
+# move the window, from where the pointer is when it takes the pointer
+# over; nothing outside shows that moment, so the button is held a tenth of
+# a second first, as a hand holds it. Then, as a hand does, the button stays
+# down until the window has followed.
 drag() {
-  local window=$1 x=$2 y=$3 dx=$4 dy=$5 button=$6 i
-  point_at "$window" "$x" "$y"
+  local window=$1 dx=$4 dy=$5 button=$6 wx wy x y i
+  read -r wx wy < <(window_position "$window")
+  x=$((wx + $2)) y=$((wy + $3))
+  pointer_to "$x" "$y"
   xdotool mousedown "$button"
-  sleep 0.1
+  [ "$button" -ne 1 ] || sleep 0.1
   for i in 1 2 3 4; do
-    xdotool mousemove_relative -- $((dx / 4)) $((dy / 4))
-    sleep 0.05
+    pointer_to $((x + dx * i / 4)) $((y + dy * i / 4))
   done
-  xdotool mousemove_relative -- $((dx - dx / 4 * 4)) $((dy - dy / 4 * 4))
-  sleep 0.1
+  [ "$button" -ne 1 ] || wait_for "$e2e_patience" window_follows "$window" $((wx + dx)) $((wy + dy)) $((x + dx)) $((y + dy)) || true
   xdotool mouseup "$button"
-  sleep 0.2
+}
+# window_follows WINDOW WX WY PX PY: the window stands at wx wy; if not yet,
+# nudges the pointer off px py and back, for a window manager that began
+# the move after the pointer had stopped.
+window_follows() {
+  [ "$(window_position "$1")" = "$2 $3" ] && return 0
+  xdotool mousemove $(($4 + 1)) "$5" mousemove "$4" "$5"
+  return 1
 }
 
 shot() { import -window "$1" "$2"; }
+
+# wait_painted WINDOW: waits until the window shows more than one colour and
+# two screenshots in a row are alike, so its first paint has landed.
+wait_painted() { last_look=; wait_for "$e2e_patience" looks_settled "$1"; }
+looks_settled() {
+  local look
+  look=$(import -window "$1" png:- | convert png:- -format '%k %#' info:) || return 1
+  [ "${look%% *}" -gt 1 ] && [ "$look" = "$last_look" ] && return 0
+  last_look=$look
+  return 1
+}
 
 # The board of the main window: cell k (0..15, row by row) is 57 x 57
 # pixels at window-relative (16 + 57*col, 79 + 57*row).
@@ -201,6 +237,23 @@ is_neighbour() { neighbours "$1" | grep -qx "$2"; }
 status_bar() {
   shot "$1" "$e2e_tmp/status.png"
   convert "$e2e_tmp/status.png" -crop 255x20+2+365 +repage -format '%k %#' info:
+}
+# Empty, it is of one colour; a hint's text adds more.
+status_bar_empty() { [ "$(status_bar "$1" | cut -d' ' -f1)" -eq 1 ]; }
+status_bar_shows_text() { ! status_bar_empty "$1"; }
+
+# events_handled MAIN: waits until the game has handled every event sent to
+# it so far, so that a check of what did not change is not made too early.
+# The server hands the game its events in order, so once the New button's
+# hint shows for a pointer moved there now, everything before was handled.
+events_handled() {
+  local main=$1
+  point_away
+  wait_for "$e2e_patience" status_bar_empty "$main" || { echo "the status bar stays full" >&2; return 1; }
+  point_at "$main" 52 48
+  wait_for "$e2e_patience" status_bar_shows_text "$main" || { echo "no hint for the New button" >&2; return 1; }
+  point_away
+  wait_for "$e2e_patience" status_bar_empty "$main" || { echo "the New button's hint stays" >&2; return 1; }
 }
 
 # The .reg file of the game's key, decoded to UTF-8 without CRs.
