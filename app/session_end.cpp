@@ -35,6 +35,11 @@ SessionEndWatcher::SessionEndWatcher(std::function<void()> save, std::function<v
   // Saving is all that is asked here; the session ends the program itself.
   connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { save_(); });
 #ifndef _WIN32
+  // The display connection is a socket: a write to it after the X server
+  // has gone would kill the game with SIGPIPE before anything is saved.
+  // Ignored, the write fails, Qt ends the program through exit(), and the
+  // data is saved on the way out.
+  std::signal(SIGPIPE, SIG_IGN);
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) == 0) {
     signalNotifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {

@@ -4,12 +4,16 @@
 // the process is told to end.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QTimer>
+
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -231,6 +235,20 @@ TEST(MainStore, TerminationSignalsSaveOnceAndEndTheProgram) {
     EXPECT_EQ(key.readDword("LngNum"), 1u);
     EXPECT_TRUE(w->close()) << "a later close does not save again";
   }
+}
+
+TEST(MainStore, AWriteToAClosedConnectionFailsInsteadOfEndingTheGame) {
+  // As a write to the display's socket does once the X server has gone:
+  // the game must live on to save on its way out.
+  MainWindowHarness w;
+  SessionEndWatcher watcher([&w] { w->SaveForSession(); }, [&w] { w->EndSession(); });
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  ::close(pair[1]);
+  const char byte = 1;
+  EXPECT_EQ(::write(pair[0], &byte, 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  ::close(pair[0]);
 }
 
 namespace {
