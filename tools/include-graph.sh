@@ -11,6 +11,7 @@ rank() {
     app) echo 3 ;;
     dialogs) echo 2 ;;
     frame) echo 1 ;;
+    text) echo -1 ;;  # the codec under lang and store
     *) echo 0 ;;
   esac
 }
@@ -41,6 +42,6 @@ while read -r from to count; do
 done <<<"$edges"
 
 if [ "$status" -ne 0 ]; then
-  echo "include-graph: an include runs up the layers (app -> dialogs -> frame -> game, lang, store)" >&2
+  echo "include-graph: an include runs up the layers (app -> dialogs -> frame -> game, lang, store -> text)" >&2
 fi
 exit "$status"
