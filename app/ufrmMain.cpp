@@ -77,8 +77,10 @@ TfrmMain::TfrmMain(MainSettings settings)
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
       StatusBar1(new QStatusBar(frame_->Panel)),
-      texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText), builtInText(lang::MovedText),
-             builtInText(lang::NotMovedText), builtInText(lang::SolvedText),   builtInText(lang::EndWithoutSavingText)},
+      texts_{builtInText(lang::TileHomeText),    builtInText(lang::TileAwayText),
+             builtInText(lang::MovedText),       builtInText(lang::NotMovedText),
+             builtInText(lang::SolvedText),      builtInText(lang::EndWithoutSavingText),
+             builtInText(lang::DamagedFileText), builtInText(lang::DamagedFileCaption)},
       settings_(std::move(settings)) {
   // 1. The window and its controls.
   setObjectName(QStringLiteral("frmMain"));
@@ -174,7 +176,8 @@ TextTargets TfrmMain::textTargets() {
   for (auto [target, spoken] :
        {std::pair{"tile.home", &texts_.home}, std::pair{"tile.away", &texts_.away}, std::pair{"moved", &texts_.moved},
         std::pair{"notMoved", &texts_.notMoved}, std::pair{"solved", &texts_.solved},
-        std::pair{"endWithoutSaving", &texts_.endWithoutSaving}})
+        std::pair{"endWithoutSaving", &texts_.endWithoutSaving}, std::pair{"DamagedText", &texts_.damaged},
+        std::pair{"DamagedCaption", &texts_.damagedCaption}})
     targets[target] = [spoken](const QString& value) { *spoken = value; };
   return targets;
 }

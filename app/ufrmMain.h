@@ -123,7 +123,7 @@ class TfrmMain : public QWidget, public GameData {
   // The texts that no control holds, in the language applied last: what a
   // screen reader is told, and the failed save's way out.
   struct Texts {
-    QString home, away, moved, notMoved, solved, endWithoutSaving;
+    QString home, away, moved, notMoved, solved, endWithoutSaving, damaged, damagedCaption;
   } texts_;
 
   MainSettings settings_;

@@ -10,10 +10,8 @@
 
 #include "app/stored_game.h"
 #include "app/ufrmMain.h"
-#include "frame/window_texts.h"
 #include "game/blank.h"
 #include "game/rules.h"
-#include "lang/language.h"
 
 namespace {
 
@@ -114,12 +112,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::tellDamagedFile() {
   if (damagedFile_.empty()) return;
   const QString kept = shownPath(std::exchange(damagedFile_, {}));
-  QString text = QString::fromUtf8(lang::DamagedFileText.data(), qsizetype(lang::DamagedFileText.size()));
-  QString caption = QString::fromUtf8(lang::DamagedFileCaption.data(), qsizetype(lang::DamagedFileCaption.size()));
-  applyWindowTexts(languageFile_, lang::DamagedFileKeys, LngNum,
-                   {{"DamagedText", [&](const QString& value) { text = value; }},
-                    {"DamagedCaption", [&](const QString& value) { caption = value; }}});
-  QMessageBox box(QMessageBox::Warning, caption, text + QLatin1Char('\n') + kept, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, texts_.damagedCaption, texts_.damaged + QLatin1Char('\n') + kept,
+                  QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

@@ -45,9 +45,14 @@ inline constexpr std::string_view MovedText =
 inline constexpr std::string_view NotMovedText = "Фишка %1 не рядом с пустой клеткой";  // tile
 inline constexpr std::string_view SolvedText = "Собрано! Ходов: %1";                    // moves
 inline constexpr std::string_view EndWithoutSavingText = "Выйти без сохранения";
+// The notice that the records file was damaged, shown once at start-up: its
+// text, followed by where the original was kept, and its caption.
+inline constexpr std::string_view DamagedFileText =
+    "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:";
+inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
 
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 21> MainKeys{{
+inline constexpr std::array<KeyBinding, 23> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -69,6 +74,8 @@ inline constexpr std::array<KeyBinding, 21> MainKeys{{
     {"frmMain.notMoved", "notMoved", NotMovedText},
     {"frmMain.solved", "solved", SolvedText},
     {"frmMain.saveFailed.quit", "endWithoutSaving", EndWithoutSavingText},
+    {"frmMain.Damaged.lpText", "DamagedText", DamagedFileText},
+    {"frmMain.Damaged.lpCaption", "DamagedCaption", DamagedFileCaption},
 }};
 
 // The names a screen reader gives the dialogs' controls that show none of
@@ -82,18 +89,6 @@ inline constexpr std::string_view AwayColorButtonName = "Изменить цве
 inline constexpr std::string_view HomeColorButtonName = "Изменить цвет фишки на своём месте";
 inline constexpr std::string_view RecordsListName = "Таблица рекордов";
 inline constexpr std::string_view LicenseMemoName = "Текст лицензионного соглашения";
-
-// The main window's notice that the records file was damaged, shown once
-// at start-up: its text, followed by where the original was kept, and its
-// caption. Read from the main window's section when the notice is shown; a
-// language that lacks the keys keeps the built-in Russian texts.
-inline constexpr std::string_view DamagedFileText =
-    "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:";
-inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
-inline constexpr std::array<KeyBinding, 2> DamagedFileKeys{{
-    {"frmMain.Damaged.lpText", "DamagedText", DamagedFileText},
-    {"frmMain.Damaged.lpCaption", "DamagedCaption", DamagedFileCaption},
-}};
 
 // About window. "memoAbout": empty the memo, then add the value as its only line.
 inline constexpr std::array<KeyBinding, 6> AboutKeys{{

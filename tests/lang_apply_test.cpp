@@ -51,6 +51,8 @@ TEST(LangApply, FoundSectionHandsEveryKeyInTableOrder) {
       {"notMoved", "Фишка %1 не рядом с пустой клеткой"},
       {"solved", "Собрано! Ходов: %1"},
       {"endWithoutSaving", "Выйти без сохранения"},
+      {"DamagedText", "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},
+      {"DamagedCaption", "Файл рекордов повреждён"},
   };
   EXPECT_EQ(apply(ApplyFile, 1, lang::MainKeys), std::pair(true, expected));
 }

@@ -21,13 +21,8 @@ struct Window {
   std::span<const lang::KeyBinding> table;
 };
 const Window Windows[] = {
-    {"main", lang::MainKeys},
-    {"About", lang::AboutKeys},
-    {"name entry", lang::InputKeys},
-    {"Options", lang::OptionsKeys},
-    {"records", lang::RecordsKeys},
-    {"licence", lang::LicenseKeys},
-    {"damaged records file notice", lang::DamagedFileKeys},
+    {"main", lang::MainKeys},       {"About", lang::AboutKeys},     {"name entry", lang::InputKeys},
+    {"Options", lang::OptionsKeys}, {"records", lang::RecordsKeys}, {"licence", lang::LicenseKeys},
 };
 
 // Each window's keys, the control each one sets and the text that control is
@@ -60,6 +55,9 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.notMoved", "notMoved", "Фишка %1 не рядом с пустой клеткой"},
         {"frmMain.solved", "solved", "Собрано! Ходов: %1"},
         {"frmMain.saveFailed.quit", "endWithoutSaving", "Выйти без сохранения"},
+        {"frmMain.Damaged.lpText", "DamagedText",
+         "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},
+        {"frmMain.Damaged.lpCaption", "DamagedCaption", "Файл рекордов повреждён"},
     },
     {
         {"frmAbout.caption", "caption", "О программе"},
@@ -109,11 +107,6 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmLic.caption", "caption", "Лицензионное соглашение"},
         {"frmLic.btnClose.hint", "btnClose.hint", "Закрыть"},
         {"frmLic.memo", "memoLicense.name", "Текст лицензионного соглашения"},
-    },
-    {
-        {"frmMain.Damaged.lpText", "DamagedText",
-         "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},
-        {"frmMain.Damaged.lpCaption", "DamagedCaption", "Файл рекордов повреждён"},
     },
 };
 
