@@ -18,6 +18,7 @@
 #include "dialogs/ufrmRecords.h"
 #include "frame/accelerators.h"
 #include "frame/app_icon.h"
+#include "frame/keyboard_layouts.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -204,6 +205,19 @@ TEST(Frame, AcceleratorsMatchTheKeyInEveryLayoutTheCurrentOneFirst) {
       {"a caption without a marker", {u"Save && quit"_qs}, {u"q"_qs, u"й"_qs}, -1},
   };
   for (const auto& r : rows) EXPECT_EQ(acceleratorMatch(r.captions, r.keyCharacters), r.pressed) << r.what;
+}
+
+TEST(Frame, KeyboardLayoutsAreReadTheCurrentOneFirstThenTheOthersInTheirOrder) {
+  const struct {
+    int count, current;
+    std::vector<int> order;
+  } rows[] = {
+      {1, 0, {0}},          {2, 0, {0, 1}},       {2, 1, {1, 0}},
+      {4, 2, {2, 0, 1, 3}}, {4, 3, {3, 0, 1, 2}}, {3, -1, {0, 1, 2}},  // the current one is none of them
+      {3, 3, {0, 1, 2}},    {0, 0, {}},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(layoutOrder(r.count, r.current), r.order) << r.count << " layouts, current " << r.current;
 }
 
 TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {

@@ -37,8 +37,8 @@ const struct {
     {"a surrogate", "\xED\xA0\x80", "???"},
     {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
     {"a 4-byte lead past U+10FFFF", "\xF5\x80\x80\x80", "????"},
-    {"a sequence cut short by a good character", "\xE2\x82" "A", "?A"},
-    {"a 2-byte sequence cut short", "\xC3" "A", "?A"},
+    {"a sequence cut short by a good character", "\xE2\x82\x41", "?A"},
+    {"a 2-byte sequence cut short", "\xC3\x41", "?A"},
     {"a 4-byte sequence cut short at the end", "x\xF0\x9F\x98", "x?"},
     {"two cut pieces in a row", "\xE2\x82\xE2\x82\xAC", "?\xE2\x82\xAC"},
 };
