@@ -19,6 +19,7 @@
 #include "frame/accelerators.h"
 #include "frame/app_icon.h"
 #include "frame/keyboard_layouts.h"
+#include "frame/paint_throttle.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -218,6 +219,50 @@ TEST(Frame, KeyboardLayoutsAreReadTheCurrentOneFirstThenTheOthersInTheirOrder) {
   };
   for (const auto& r : rows)
     EXPECT_EQ(layoutOrder(r.count, r.current), r.order) << r.count << " layouts, current " << r.current;
+}
+
+// A window that counts the repaint requests that reach it.
+class RepaintCounter : public QWidget {
+ public:
+  int repaints = 0;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++repaints;
+    return QWidget::event(event);
+  }
+};
+
+TEST(Frame, ThePaintThrottleLetsOneRepaintThroughPerFrameOf16Milliseconds) {
+  // A burst of 100 ms on a clock of the test's own, with a step each
+  // millisecond. The first frame ends at 16 ms.
+  const struct {
+    const char* what;
+    int requestEveryMs;
+    int duringBurst;  // one per frame
+  } rows[] = {
+      {"a request each millisecond", 1, 6},  // at 16, 32, ..., 96
+      {"a request each 5 ms, let through by the steps", 5, 6},
+      {"a request each 20 ms", 20, 5},  // at 16, 32, 48, 64 by the steps, at 80 as it comes
+  };
+  for (const auto& r : rows) {
+    RepaintCounter window;
+    qint64 now = 0;
+    {
+      PaintThrottle throttle(&window, [&now] { return now; });
+      for (; now < 100; ++now) {
+        if (now % r.requestEveryMs == 0) {
+          QEvent request(QEvent::UpdateRequest);
+          QCoreApplication::sendEvent(&window, &request);
+        }
+        throttle.step();
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+      }
+      EXPECT_EQ(window.repaints, r.duringBurst) << r.what;
+    }
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    EXPECT_EQ(window.repaints, r.duringBurst + 1) << r.what << ": the last state is painted when the burst ends";
+  }
 }
 
 TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {
