@@ -245,6 +245,19 @@ TEST_F(InputWindow, AnAltLetterThatPressesNoButtonIsNotTyped) {
   EXPECT_FALSE(d.isVisible());
 }
 
+TEST_F(InputWindow, LettersTypedWithAltGrAreTyped) {
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
+  d.show();
+  d.UserNameText->setText(QStringLiteral("Ann"));
+  d.UserNameText->end(false);
+  // AltGr reaches a program as Ctrl+Alt on Windows: Polish AltGr+L, German AltGr+Q.
+  sendKey(&d, 0x0141, Qt::ControlModifier | Qt::AltModifier, 46, QStringLiteral("ł"));
+  sendKey(&d, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, 24, QStringLiteral("@"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Annł@"));
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) {
   {
     DialogHarness<TfrmInput> harness(shippedLanguages(), 2);  // English
