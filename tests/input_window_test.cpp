@@ -258,6 +258,20 @@ TEST_F(InputWindow, LettersTypedWithAltGrAreTyped) {
   EXPECT_TRUE(d.isVisible());
 }
 
+TEST(InputWindowShown, MinimisingAndRestoringKeepsTheNameBeingTyped) {
+  DialogHarness<TfrmInput> harness(shippedLanguages(), 2);  // a language that offers a name of its own
+  TfrmInput& d = *harness.get();
+  d.show();
+  const QString offered = d.UserNameText->text();
+  ASSERT_FALSE(offered.isEmpty());
+  d.UserNameText->end(false);
+  sendKey(&d, Qt::Key_X, Qt::NoModifier, 53, QStringLiteral("x"));
+  d.showMinimized();
+  d.showNormal();  // the desktop's restore: a show the program did not ask for
+  EXPECT_EQ(d.UserNameText->text(), offered + u'x');
+  EXPECT_FALSE(d.UserNameText->hasSelectedText());
+}
+
 TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) {
   {
     DialogHarness<TfrmInput> harness(shippedLanguages(), 2);  // English
