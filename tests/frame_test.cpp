@@ -1,5 +1,6 @@
-// The shared window frame: title pair, dragging, centring, and the
-// accelerators in a dialog whose focus rests in an edit.
+// The shared window frame: title pair, dragging, centring, the accelerators
+// in a dialog whose focus rests in an edit and the order of the keyboard
+// layouts they read, and the paint throttle.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-// The name-entry window: its layout and texts, the default name, and the
-// refusal of a blank name by every way the window can be closed.
+// The name-entry window: its layout and texts, the default name, the refusal
+// of a blank name by every way the window can be closed, and what is typed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -1,4 +1,5 @@
-// Tests of the registry key kept in a .reg file: its bytes, first run, damaged files and failing writes.
+// Tests of the registry key kept in a .reg file: its bytes, first run, damaged files, failing writes, the lock
+// between running copies and the file's permissions.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The texts of all six windows: every key table's target is bound by its
-// window, no caption is clipped in any shipped language, and the window
-// system's title is the drawn one.
+// window and shows its own key's value, no caption is clipped in any shipped
+// language, and the window system's title is the drawn one.
 #include <gtest/gtest.h>
 
 #include <QLabel>
