@@ -3,6 +3,16 @@
 #include "frame/keyboard_layouts.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+
+std::vector<int> layoutOrder(int count, int current) {
+  std::vector<int> order;
+  order.reserve(std::size_t(std::max(0, count)));
+  if (current >= 0 && current < count) order.push_back(current);
+  for (int i = 0; i < count; ++i)
+    if (i != current) order.push_back(i);
+  return order;
+}
 
 #if defined(Q_OS_WIN)
 
@@ -10,9 +20,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-
-#include <algorithm>
-#include <vector>
 
 QStringList layoutCharacters(const QKeyEvent& event) {
   const auto virtualKey = UINT(event.nativeVirtualKey());
@@ -22,14 +29,13 @@ QStringList layoutCharacters(const QKeyEvent& event) {
   if (count <= 0) return {};
   std::vector<HKL> layouts(static_cast<std::size_t>(count));
   layouts.resize(std::size_t(std::max(0, GetKeyboardLayoutList(count, layouts.data()))));
-  const HKL current = GetKeyboardLayout(0);
-  std::stable_partition(layouts.begin(), layouts.end(), [current](HKL layout) { return layout == current; });
+  const auto current = std::find(layouts.begin(), layouts.end(), GetKeyboardLayout(0));
   const BYTE noModifiers[256] = {};
   QStringList characters;
-  for (HKL layout : layouts) {
+  for (const int i : layoutOrder(int(layouts.size()), int(current - layouts.begin()))) {
     wchar_t typed[8] = {};
     // Flag 4: leave the keyboard's dead-key state as it is.
-    const int n = ToUnicodeEx(virtualKey, scanCode, noModifiers, typed, 8, 4, layout);
+    const int n = ToUnicodeEx(virtualKey, scanCode, noModifiers, typed, 8, 4, layouts[std::size_t(i)]);
     if (n == 1) characters.append(QString::fromWCharArray(typed, 1));
   }
   return characters;
@@ -59,10 +65,11 @@ class X11Keymap : public QAbstractNativeEventFilter {
     if (!keymap_) return {};
     QStringList characters;
     const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap_, keycode);
-    for (xkb_layout_index_t i = 0; i < layouts; ++i) {
-      const xkb_layout_index_t layout = i == 0 ? current % layouts : (i <= current % layouts ? i - 1 : i);
+    if (layouts == 0) return {};
+    // A key with fewer layouts than the keyboard wraps the current one round, as XKB does.
+    for (const int layout : layoutOrder(int(layouts), int(current % layouts))) {
       const xkb_keysym_t* symbols = nullptr;
-      const int n = xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &symbols);
+      const int n = xkb_keymap_key_get_syms_by_level(keymap_, keycode, xkb_layout_index_t(layout), 0, &symbols);
       if (n < 1) continue;
       const char32_t character = xkb_keysym_to_utf32(symbols[0]);
       if (character != 0) characters.append(QString::fromUcs4(&character, 1));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
 class QKeyEvent;
 
@@ -10,3 +11,8 @@ class QKeyEvent;
 // gives one: the current layout first. Empty where the platform cannot
 // tell (the offscreen platform, a key the keymap lacks).
 QStringList layoutCharacters(const QKeyEvent& event);
+
+// The order in which `count` layouts are read: `current` first, then the
+// others in their own order. A `current` outside 0 to count - 1 leaves the
+// order as it is.
+std::vector<int> layoutOrder(int count, int current);

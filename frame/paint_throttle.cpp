@@ -2,15 +2,23 @@
 #include "frame/paint_throttle.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
+#include <utility>
 
 namespace {
 constexpr qint64 frameMs = 16;
 }
 
-PaintThrottle::PaintThrottle(QWidget* window) : window_(window) {
-  frame_.start();
+PaintThrottle::PaintThrottle(QWidget* window, std::function<qint64()> clock)
+    : window_(window), clock_(std::move(clock)) {
+  if (!clock_) {
+    QElapsedTimer timer;
+    timer.start();
+    clock_ = [timer] { return timer.elapsed(); };
+  }
+  frameStart_ = clock_();
   window->installEventFilter(this);
 }
 
@@ -21,15 +29,15 @@ PaintThrottle::~PaintThrottle() {
 }
 
 void PaintThrottle::step() {
-  if (held_ && frame_.elapsed() >= frameMs) release();
+  if (held_ && frameElapsed() >= frameMs) release();
 }
 
 bool PaintThrottle::eventFilter(QObject* watched, QEvent* event) {
   // While a modal dialog runs inside the burst, the window paints as usual:
   // the dialog may be dragged over it.
   if (watched != window_ || event->type() != QEvent::UpdateRequest || QApplication::activeModalWidget()) return false;
-  if (frame_.elapsed() >= frameMs) {
-    frame_.restart();
+  if (frameElapsed() >= frameMs) {
+    frameStart_ = clock_();
     held_ = false;
     return false;
   }

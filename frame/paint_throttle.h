@@ -3,15 +3,16 @@
 // event: input, timers and dialogs go on as usual.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QWidget;
 
 class PaintThrottle : public QObject {
  public:
-  explicit PaintThrottle(QWidget* window);
+  // `clock` tells milliseconds on a steady clock; a timer of its own by default.
+  explicit PaintThrottle(QWidget* window, std::function<qint64()> clock = {});
   ~PaintThrottle() override;  // paints what is still held back
 
   // Call after each step of the burst; lets one repaint through per frame.
@@ -22,8 +23,10 @@ class PaintThrottle : public QObject {
 
  private:
   void release();
+  qint64 frameElapsed() const { return clock_() - frameStart_; }
 
   QPointer<QWidget> window_;
-  QElapsedTimer frame_;
+  std::function<qint64()> clock_;
+  qint64 frameStart_ = 0;
   bool held_ = false;
 };

@@ -43,8 +43,6 @@ namespace fs = std::filesystem;
 
 // A file larger than this is no key of ours; it is set aside like a damaged one.
 constexpr off_t largestRegFile = 16 << 20;
-// How long a save waits for another running copy of the game to finish its own.
-constexpr auto lockPatience = std::chrono::seconds(5);
 // The temporary file of a save is the key file's name and this, then six characters.
 constexpr std::string_view temporaryMark = ".tmp-";
 
@@ -126,10 +124,10 @@ std::optional<fs::path> followLinks(fs::path path) {
 // longer than a save may wait.
 class FolderLock {
  public:
-  explicit FolderLock(const fs::path& folder)
+  FolderLock(const fs::path& folder, std::chrono::milliseconds patience)
       : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_.get() < 0) return;
-    const auto giveUp = std::chrono::steady_clock::now() + lockPatience;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here
       if (std::chrono::steady_clock::now() > giveUp) {
@@ -149,8 +147,12 @@ class FolderLock {
 
 class FileKeyBackend final : public KeyBackend {
  public:
-  FileKeyBackend(fs::path file, std::u16string sectionPath, std::function<bool()> beforeReplace)
-      : file_(std::move(file)), sectionPath_(std::move(sectionPath)), beforeReplace_(std::move(beforeReplace)) {}
+  FileKeyBackend(fs::path file, std::u16string sectionPath, std::function<bool()> beforeReplace,
+                 std::chrono::milliseconds lockPatience)
+      : file_(std::move(file)),
+        sectionPath_(std::move(sectionPath)),
+        beforeReplace_(std::move(beforeReplace)),
+        lockPatience_(lockPatience) {}
 
   // False when the file is there but cannot be read: then it must not be replaced.
   bool load() {
@@ -206,7 +208,7 @@ class FileKeyBackend final : public KeyBackend {
     try {
       if (unchangedOnDisk(*staged)) {
         // Nothing to write; the leftovers of a crash go all the same.
-        if (const FolderLock lock(file_.parent_path()); lock.held()) removeLeftTemporaryFiles();
+        if (const FolderLock lock(file_.parent_path(), lockPatience_); lock.held()) removeLeftTemporaryFiles();
         return std::nullopt;
       }
       auto stamp = replaceFile(formatRegFile(*staged));
@@ -241,7 +243,7 @@ class FileKeyBackend final : public KeyBackend {
     std::error_code error;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), error);
     if (error) return std::nullopt;
-    const FolderLock lock(file_.parent_path());
+    const FolderLock lock(file_.parent_path(), lockPatience_);
     if (!lock.held()) return std::nullopt;
     removeLeftTemporaryFiles();
     if (damaged_ && !damagedFileKept_) {
@@ -326,6 +328,7 @@ class FileKeyBackend final : public KeyBackend {
   fs::path file_;
   std::u16string sectionPath_;
   std::function<bool()> beforeReplace_;
+  std::chrono::milliseconds lockPatience_;
   RegDocument document_;                        // the key as the file on disk holds it
   std::optional<RegDocument> staged_;           // with the writes not committed yet
   std::optional<std::u16string> firstWritten_;  // of the writes not committed yet
@@ -347,8 +350,8 @@ std::unique_ptr<KeyBackend> openKeyBackend(std::u16string_view keyPath, RegFileO
     // Replacing a symbolic link would cut it; the file it names is replaced instead.
     auto file = followLinks(options.regFile);
     if (!file) return nullptr;
-    auto backend =
-        std::make_unique<FileKeyBackend>(std::move(*file), std::move(sectionPath), std::move(options.beforeReplace));
+    auto backend = std::make_unique<FileKeyBackend>(std::move(*file), std::move(sectionPath),
+                                                    std::move(options.beforeReplace), options.lockPatience);
     if (!backend->load()) return nullptr;
     return backend;
   } catch (const std::exception&) {

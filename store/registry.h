@@ -1,6 +1,7 @@
 // The per-user registry key that holds the game's settings and records.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,9 @@ struct RegFileOptions {
   // and before it replaces it; returning false fails the write there, as a
   // full disk would. For tests.
   std::function<bool()> beforeReplace;
+  // How long a save waits for another running copy of the game to finish
+  // its own before it fails.
+  std::chrono::milliseconds lockPatience = std::chrono::seconds(5);
 };
 
 class RegistryKey {

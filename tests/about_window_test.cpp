@@ -155,7 +155,9 @@ TEST(AboutWindow, TheLinkAsksTheDesktopToMailTheContactAddress) {
   const QPoint link = d->HuperLink->mapTo(d.get(), d->HuperLink->rect().center());
   QTest::mouseClick(d->windowHandle(), Qt::RightButton, {}, link);
   QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Label6->mapTo(d.get(), QPoint(2, 2)));
-  EXPECT_TRUE(desktop.urls.isEmpty()) << "only a left click on the link follows it";
+  QTest::mousePress(d->windowHandle(), Qt::LeftButton, {}, link);
+  QTest::mouseRelease(d->windowHandle(), Qt::LeftButton, {}, d->Label6->mapTo(d.get(), QPoint(2, 2)));
+  EXPECT_TRUE(desktop.urls.isEmpty()) << "only a left click on the link follows it, released on it";
   QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, link);
   ASSERT_EQ(desktop.urls.size(), 1);
   EXPECT_EQ(desktop.urls[0].toString(), QStringLiteral("mailto:") + ContactAddress);

@@ -1,5 +1,6 @@
-// The shared window frame: title pair, dragging, centring, and the
-// accelerators in a dialog whose focus rests in an edit.
+// The shared window frame: title pair, dragging, centring, the accelerators
+// in a dialog whose focus rests in an edit and the order of the keyboard
+// layouts they read, and the paint throttle.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include "dialogs/ufrmRecords.h"
 #include "frame/accelerators.h"
 #include "frame/app_icon.h"
+#include "frame/keyboard_layouts.h"
+#include "frame/paint_throttle.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -204,6 +207,63 @@ TEST(Frame, AcceleratorsMatchTheKeyInEveryLayoutTheCurrentOneFirst) {
       {"a caption without a marker", {u"Save && quit"_qs}, {u"q"_qs, u"й"_qs}, -1},
   };
   for (const auto& r : rows) EXPECT_EQ(acceleratorMatch(r.captions, r.keyCharacters), r.pressed) << r.what;
+}
+
+TEST(Frame, KeyboardLayoutsAreReadTheCurrentOneFirstThenTheOthersInTheirOrder) {
+  const struct {
+    int count, current;
+    std::vector<int> order;
+  } rows[] = {
+      {1, 0, {0}},          {2, 0, {0, 1}},       {2, 1, {1, 0}},
+      {4, 2, {2, 0, 1, 3}}, {4, 3, {3, 0, 1, 2}}, {3, -1, {0, 1, 2}},  // the current one is none of them
+      {3, 3, {0, 1, 2}},    {0, 0, {}},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(layoutOrder(r.count, r.current), r.order) << r.count << " layouts, current " << r.current;
+}
+
+// A window that counts the repaint requests that reach it.
+class RepaintCounter : public QWidget {
+ public:
+  int repaints = 0;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++repaints;
+    return QWidget::event(event);
+  }
+};
+
+TEST(Frame, ThePaintThrottleLetsOneRepaintThroughPerFrameOf16Milliseconds) {
+  // A burst of 100 ms on a clock of the test's own, with a step each
+  // millisecond. The first frame ends at 16 ms.
+  const struct {
+    const char* what;
+    int requestEveryMs;
+    int duringBurst;  // one per frame
+  } rows[] = {
+      {"a request each millisecond", 1, 6},  // at 16, 32, ..., 96
+      {"a request each 5 ms, let through by the steps", 5, 6},
+      {"a request each 20 ms", 20, 5},  // at 16, 32, 48, 64 by the steps, at 80 as it comes
+  };
+  for (const auto& r : rows) {
+    RepaintCounter window;
+    qint64 now = 0;
+    {
+      PaintThrottle throttle(&window, [&now] { return now; });
+      for (; now < 100; ++now) {
+        if (now % r.requestEveryMs == 0) {
+          QEvent request(QEvent::UpdateRequest);
+          QCoreApplication::sendEvent(&window, &request);
+        }
+        throttle.step();
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+      }
+      EXPECT_EQ(window.repaints, r.duringBurst) << r.what;
+    }
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    EXPECT_EQ(window.repaints, r.duringBurst + 1) << r.what << ": the last state is painted when the burst ends";
+  }
 }
 
 TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {

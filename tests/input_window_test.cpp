@@ -1,5 +1,5 @@
-// The name-entry window: its layout and texts, the default name, and the
-// refusal of a blank name by every way the window can be closed.
+// The name-entry window: its layout and texts, the default name, the refusal
+// of a blank name by every way the window can be closed, and what is typed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -243,6 +243,33 @@ TEST_F(InputWindow, AnAltLetterThatPressesNoButtonIsNotTyped) {
   // Alt with the accelerator's letter still presses the button.
   sendKey(&d, 0x0417, Qt::AltModifier, 33, QStringLiteral("з"));
   EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(InputWindow, LettersTypedWithAltGrAreTyped) {
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
+  d.show();
+  d.UserNameText->setText(QStringLiteral("Ann"));
+  d.UserNameText->end(false);
+  // AltGr reaches a program as Ctrl+Alt on Windows: Polish AltGr+L, German AltGr+Q.
+  sendKey(&d, 0x0141, Qt::ControlModifier | Qt::AltModifier, 46, QStringLiteral("ł"));
+  sendKey(&d, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, 24, QStringLiteral("@"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Annł@"));
+  EXPECT_TRUE(d.isVisible());
+}
+
+TEST(InputWindowShown, MinimisingAndRestoringKeepsTheNameBeingTyped) {
+  DialogHarness<TfrmInput> harness(shippedLanguages(), 2);  // a language that offers a name of its own
+  TfrmInput& d = *harness.get();
+  d.show();
+  const QString offered = d.UserNameText->text();
+  ASSERT_FALSE(offered.isEmpty());
+  d.UserNameText->end(false);
+  sendKey(&d, Qt::Key_X, Qt::NoModifier, 53, QStringLiteral("x"));
+  d.showMinimized();
+  d.showNormal();  // the desktop's restore: a show the program did not ask for
+  EXPECT_EQ(d.UserNameText->text(), offered + u'x');
+  EXPECT_FALSE(d.UserNameText->hasSelectedText());
 }
 
 TEST(InputWindowTexts, TheShippedLanguagesReachEveryControlAndOutliveTheWindow) {

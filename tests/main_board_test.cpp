@@ -138,4 +138,15 @@ TEST_F(MainBoard, ClickingATileWithTheMouseSlidesIt) {
   EXPECT_EQ(boardOf(*w.window)[15], board[11]);
   EXPECT_EQ(MoveCount, 1) << "only the left button clicks";
   EXPECT_EQ(w->lblXod->caption(), QStringLiteral("1"));
+
+  // A press on a tile whose release comes off it, on the hole beside it, is no click.
+  const auto before = boardOf(*w.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+  ASSERT_EQ(before[11], 16) << "the hole";
+  BevelPanel* tile = w->tile(before[10]);
+  const QPoint onTile = tile->mapTo(w.window.get(), tile->rect().center());
+  QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, onTile);
+  QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, onTile + QPoint(TileStep, 0));
+  EXPECT_EQ(boardOf(*w.window), before);
+  EXPECT_EQ(MoveCount, 1);
 }

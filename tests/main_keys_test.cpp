@@ -84,6 +84,8 @@ const KeyCase keyCases[] = {
     {"Russian letter on the Q key", 0x0419, Qt::NoModifier, keyQ, u"й", 16},
     {"F5", Qt::Key_F5, Qt::NoModifier, keyF5, u"", 16},
     {"a synthesised digit without a key code", Qt::Key_4, Qt::NoModifier, 0, u"4", 4},
+    {"a digit typed by a key outside the digit row (Q in a layout with digits there)", Qt::Key_4, Qt::NoModifier, keyQ,
+     u"4", 16},
 };
 
 class MainKeys : public ::testing::Test {

@@ -233,7 +233,9 @@ TEST(MainStore, TerminationSignalsSaveOnceAndEndTheProgram) {
     EXPECT_EQ(key.readString("User1"), "Игрок") << "signal " << signal;
     EXPECT_EQ(key.readString("Num1"), "77");
     EXPECT_EQ(key.readDword("LngNum"), 1u);
-    EXPECT_TRUE(w->close()) << "a later close does not save again";
+    w->RecordNum[0] = 76;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(store::RegistryKey(keyPath, regFileOf(w)).readString("Num1"), "77") << "a later close saves nothing";
   }
 }
 

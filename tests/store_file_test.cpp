@@ -1,4 +1,5 @@
-// Tests of the registry key kept in a .reg file: its bytes, first run, damaged files and failing writes.
+// Tests of the registry key kept in a .reg file: its bytes, first run, damaged files, failing writes, the lock
+// between running copies and the file's permissions.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -265,6 +267,46 @@ TEST_F(StoreFile, SavesOfTwoRunningCopiesAreSerialisedAndTheLastWinsWhole) {
   second.commit();
   const RegistryKey after(keyPath, file);
   for (int n = 1; n <= 10; ++n) EXPECT_EQ(after.readString("User" + std::to_string(n)), "second");
+}
+
+TEST_F(StoreFile, ASaveWaitsForAnotherCopyAsLongAsItsPatienceAndThenFails) {
+  using namespace std::chrono_literals;
+  save(file, [](RegistryKey& key) { key.writeString("User1", "old"); });
+  const int other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  auto commitLater = [](RegistryKey& key) {
+    return std::async(std::launch::async, [&key] { return failureOf([&key] { key.commit(); }); });
+  };
+  {
+    // Another copy's save that holds the lock for a second is waited for.
+    RegistryKey key(keyPath, file);
+    key.writeString("User1", "waited");
+    auto saving = commitLater(key);
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::flock(other, LOCK_UN), 0);
+    EXPECT_EQ(saving.get(), "no error");
+  }
+  EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "waited");
+
+  // A lock that is never released ends in the save's error.
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  RegistryKey key(keyPath, RegFileOptions{file, {}, 100ms});
+  key.writeString("User1", "given up");
+  auto saving = commitLater(key);
+  EXPECT_EQ(saving.wait_for(10s), std::future_status::ready) << "the save gives up waiting";
+  ::close(other);  // so that a save that waits for ever ends all the same
+  EXPECT_EQ(saving.get(), "Failed to set data for 'User1'");
+  EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "waited");
+}
+
+TEST_F(StoreFile, ASaveKeepsTheFilesPermissions) {
+  for (const fs::perms mode : {fs::perms(0644), fs::perms(0600), fs::perms(0640)}) {
+    save(file, [](RegistryKey& key) { key.writeString("User1", "Вася"); });
+    fs::permissions(file, mode);
+    save(file, [](RegistryKey& key) { key.writeString("User1", "Петя"); });
+    EXPECT_EQ(fs::status(file).permissions(), mode) << std::oct << int(mode);
+    EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Петя") << "the file was replaced";
+  }
 }
 
 TEST_F(StoreFile, SymbolicLinksAreFollowedAndKept) {

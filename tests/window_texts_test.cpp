@@ -1,13 +1,16 @@
 // The texts of all six windows: every key table's target is bound by its
-// window, no caption is clipped in any shipped language, and the window
-// system's title is the drawn one.
+// window and shows its own key's value, no caption is clipped in any shipped
+// language, and the window system's title is the drawn one.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "dialogs/ufrmAbout.h"
@@ -15,6 +18,8 @@
 #include "dialogs/ufrmLicense.h"
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
+#include "frame/bevelpanel.h"
+#include "frame/hints.h"
 #include "frame/window_texts.h"
 #include "lang/language.h"
 #include "tests/dialog_support.h"
@@ -89,6 +94,47 @@ const struct WindowRow {
     {"licence", showDialog<TfrmLicense>, {}},
 };
 
+// The targets whose texts no control shows: what a screen reader is told of
+// the board, and the texts of message boxes.
+const std::set<std::string, std::less<>> unshownTargets = {
+    "ParentPanel.cell", "ParentPanel.empty", "tile.home",   "tile.away",      "moved",   "notMoved",
+    "solved",           "endWithoutSaving",  "DamagedText", "DamagedCaption", "ErrText", "ErrCaption",
+};
+
+// What `window` shows for one target of its key table: "caption" is the
+// title, "<control>" the control's text, "<control>.hint" its hint and
+// "<control>.name" the name a screen reader gives it; none when the target
+// names no control of the window.
+std::optional<QString> shownText(QWidget* window, std::string_view target) {
+  if (target == "caption") return FormFrame::of(window)->title();
+  const std::size_t dot = target.find('.');
+  const QString name = QString::fromUtf8(target.substr(0, dot));
+  const std::string_view part = dot == std::string_view::npos ? "" : target.substr(dot + 1);
+  auto* control = window->findChild<QWidget*>(name);
+  if (control == nullptr) return std::nullopt;
+  if (part == "hint") return hint(control);
+  if (part == "name") return control->accessibleName();
+  if (!part.empty()) return std::nullopt;
+  if (auto* button = qobject_cast<FlatButton*>(control)) return button->caption();
+  if (auto* panel = qobject_cast<BevelPanel*>(control)) return panel->caption();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) return memo->toPlainText();
+  return std::nullopt;
+}
+
+// A language file whose one language gives every key of every window a
+// value of its own, none of them a built-in text.
+std::filesystem::path writeDistinctLanguage(const TempFolder& folder) {
+  std::string file = "\xEF\xBB\xBF[Languages]\nnum=1\n1=Distinct\n\n[Distinct]\nname=Distinct\nlocale=en\n";
+  for (const auto table :
+       {std::span<const lang::KeyBinding>(lang::MainKeys), std::span<const lang::KeyBinding>(lang::RecordsKeys),
+        std::span<const lang::KeyBinding>(lang::InputKeys), std::span<const lang::KeyBinding>(lang::OptionsKeys),
+        std::span<const lang::KeyBinding>(lang::AboutKeys), std::span<const lang::KeyBinding>(lang::LicenseKeys)})
+    for (const lang::KeyBinding& row : table) file += std::string(row.key) + "=Ж " + std::string(row.key) + "\n";
+  return folder.write("languages.ini", file);
+}
+
 }  // namespace
 
 TEST(WindowTexts, EveryTargetOfEachKeyTableIsBoundByItsWindow) {
@@ -96,6 +142,23 @@ TEST(WindowTexts, EveryTargetOfEachKeyTableIsBoundByItsWindow) {
   for (const WindowRow& row : windows) {
     const Shown shown = row.show(*main.window);
     EXPECT_EQ(unboundTargets(shown.table, shown.targets), std::vector<std::string>{}) << row.name;
+  }
+}
+
+TEST(WindowTexts, EveryControlOfEachKeyTableShowsTheValueOfItsOwnKey) {
+  TempFolder folder;
+  MainWindowHarness main(1700000000, writeDistinctLanguage(folder));
+  for (const WindowRow& row : windows) {
+    const Shown shown = row.show(*main.window);
+    for (const lang::KeyBinding& binding : shown.table) {
+      const std::string where = std::string(row.name) + ", " + std::string(binding.target);
+      const std::optional<QString> text = shownText(shown.window, binding.target);
+      if (!text) {
+        EXPECT_TRUE(unshownTargets.contains(binding.target)) << where << ": no control shows it";
+        continue;
+      }
+      EXPECT_EQ(text->toStdString(), "Ж " + std::string(binding.key) + std::string(binding.suffix)) << where;
+    }
   }
 }
 
