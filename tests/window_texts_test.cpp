@@ -94,11 +94,13 @@ const struct WindowRow {
     {"licence", showDialog<TfrmLicense>, {}},
 };
 
-// The targets whose texts no control shows: what a screen reader is told of
-// the board, and the texts of message boxes.
+// The targets whose texts no control shows as they stand: what a screen
+// reader is told of the board and the counter (with numbers filled in), and
+// the texts of message boxes.
 const std::set<std::string, std::less<>> unshownTargets = {
-    "ParentPanel.cell", "ParentPanel.empty", "tile.home",   "tile.away",      "moved",   "notMoved",
-    "solved",           "endWithoutSaving",  "DamagedText", "DamagedCaption", "ErrText", "ErrCaption",
+    "ParentPanel.cell", "ParentPanel.empty", "tile.home", "tile.away",        "moved",       "notMoved",
+    "solved",           "newGame",           "counter",   "endWithoutSaving", "DamagedText", "DamagedCaption",
+    "ErrText",          "ErrCaption",
 };
 
 // What `window` shows for one target of its key table: "caption" is the
