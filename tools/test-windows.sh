@@ -4,7 +4,8 @@
 # game, its tests, its zip and its installer (the mingw preset), runs the test
 # suite under Wine against Wine's registry, ends saves into that registry hard
 # (tests/registry_crash.cpp), drives kvadron.exe under Wine in a real X server
-# (tools/e2e/windows.sh), and installs and uninstalls the installer under Wine. Fails, saying why, when Wine or the Qt build cannot run.
+# (tools/e2e/windows.sh), and installs and uninstalls the installer under
+# Wine. Fails, saying why, when Wine or the Qt build cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wine=/usr/lib/wine/wine64
