@@ -17,8 +17,7 @@ class KeyBackend {
   virtual ~KeyBackend() = default;
   // What a read sees, the writes not committed yet included.
   virtual std::optional<RawValue> query(std::u16string_view name) const = 0;
-  // False when the value cannot be stored. The registry stores it at once;
-  // a key file keeps it for commit().
+  // False when the value cannot be stored; it is kept for commit().
   virtual bool store(std::u16string_view name, const RawValue& value) = 0;
   // Stores what store() kept; on failure nothing of it is stored and the
   // result names the first value that could not be stored.

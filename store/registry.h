@@ -25,12 +25,14 @@ class KeyBackend;
 // $XDG_CONFIG_HOME (default ~/.config)/Norvane/kvadron.reg. Empty on Windows.
 std::filesystem::path defaultRegFile();
 
-// How the key is kept where there is no Windows registry; ignored on Windows.
+// How the key is kept.
 struct RegFileOptions {
+  // Where there is no Windows registry; ignored on Windows.
   std::filesystem::path regFile = defaultRegFile();
-  // Runs after the new file has been written and flushed beside the old one
-  // and before it replaces it; returning false fails the write there, as a
-  // full disk would. For tests.
+  // Runs once the whole save is written beside the old values (the new file,
+  // flushed; in the Windows registry, the save's journal) and before it
+  // replaces them; returning false fails the save there, as a full disk
+  // would, and nothing of it is stored. For tests.
   std::function<bool()> beforeReplace;
   // How long a save waits for another running copy of the game to finish
   // its own before it fails.
@@ -42,7 +44,8 @@ class RegistryKey {
   // Opens the key `keyPath` (e.g. "SOFTWARE\\Norvane\\Квадрон v3.0", UTF-8)
   // under the current user with full access, creating it when missing.
   // Never throws: a key that can be neither opened nor created reads as if
-  // every value were missing, and every write to it fails.
+  // every value were missing, and every write to it fails. In the Windows
+  // registry a save cut short is completed here, before any read.
   // On Windows `regFile` is ignored and the real registry under
   // HKEY_CURRENT_USER is used.
   explicit RegistryKey(std::string keyPath, std::filesystem::path regFile = defaultRegFile());
@@ -61,18 +64,20 @@ class RegistryKey {
   // A REG_DWORD; throws RegistryError when missing or of another type.
   std::uint32_t readDword(const std::string& name) const;
 
-  // A write that cannot be stored throws RegistryError("Failed to set data
-  // for '<name>'"). In the Windows registry each write is stored at once;
-  // in a key file the writes are stored together by commit(). Reads see
-  // the writes either way.
+  // A write that cannot be kept throws RegistryError("Failed to set data
+  // for '<name>'"). The writes are stored together by commit(); reads see
+  // them before it.
   void writeString(const std::string& name, const std::string& value);  // REG_SZ
   void writeBinaryDouble(const std::string& name, double value);        // REG_BINARY, 8 bytes LE
   void writeDword(const std::string& name, std::uint32_t value);        // REG_DWORD
-  // Stores the writes made since the last commit. A key file is replaced
-  // once, atomically, with the whole new key; when that fails, throws
-  // RegistryError("Failed to set data for '<name>'") with the first written
-  // value that could not be stored, and the file is left as it was. A key
-  // destroyed without a commit stores nothing of its writes to a file.
+  // Stores the writes made since the last commit, all or nothing, also when
+  // the process ends in the middle: a key file is replaced once, atomically,
+  // with the whole new key; the Windows registry gets the whole save in a
+  // journal value first, and a save cut short is completed from it when the
+  // key is next opened. When storing fails, throws RegistryError("Failed to
+  // set data for '<name>'") with the value that could not be stored, and
+  // the key is left as it was. A key destroyed without a commit stores
+  // nothing of its writes.
   void commit();
 
   // When the key file could not be read whole: where its original is kept,

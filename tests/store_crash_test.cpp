@@ -9,46 +9,26 @@
 #include <thread>
 
 #include "store/registry.h"
+#include "tests/crash_tables.h"
 #include "tests/store_testing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using crashtest::keyPath;
 using store::RegistryKey;
-
-const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
-
-// Table 0 and table 1 differ in every one of the 23 values.
-std::string userOf(int table, int n) { return (table == 0 ? "Анна " : "Борис ") + std::to_string(n); }
-std::string countOf(int table, int n) { return std::to_string(100 * n + table); }
 
 // What the game's close writes.
 void saveTable(const fs::path& file, int table) {
   RegistryKey key(keyPath, file);
-  for (int n = 1; n <= 10; ++n) {
-    key.writeString("User" + std::to_string(n), userOf(table, n));
-    key.writeString("Num" + std::to_string(n), countOf(table, n));
-  }
-  key.writeBinaryDouble("TrueColor", 255 + table);
-  key.writeBinaryDouble("FalseColor", -2147483640.0 + table);
-  key.writeDword("LngNum", static_cast<std::uint32_t>(1 + table));
+  crashtest::writeTable(key, table);
   key.commit();
 }
 
 // Which table the file holds whole: 0 or 1; -1 for anything else.
 int tableIn(const fs::path& file) {
   const RegistryKey key(keyPath, file);
-  if (!key.damagedFile().empty()) return -1;
-  for (int table : {0, 1}) {
-    bool whole = key.readBinaryDouble("TrueColor") == 255 + table &&
-                 key.readBinaryDouble("FalseColor") == -2147483640.0 + table && key.readDword("LngNum") == 1u + table;
-    for (int n = 1; n <= 10 && whole; ++n) {
-      whole = key.readString("User" + std::to_string(n)) == userOf(table, n) &&
-              key.readString("Num" + std::to_string(n)) == countOf(table, n);
-    }
-    if (whole) return table;
-  }
-  return -1;
+  return key.damagedFile().empty() ? crashtest::tableIn(key) : -1;
 }
 
 std::size_t filesIn(const fs::path& folder) {

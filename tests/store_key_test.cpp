@@ -11,6 +11,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "store/journal.h"
+#include "tests/crash_tables.h"
 #else
 #include "store/regfile.h"
 #endif
@@ -42,6 +45,9 @@ class StoreKey : public ::testing::Test {
   }
 
   RegistryKey open() const { return RegistryKey(keyPath); }
+  RegistryKey open(std::function<bool()> beforeReplace) const {
+    return RegistryKey(keyPath, store::RegFileOptions{{}, std::move(beforeReplace)});
+  }
   // No key name may be longer than 255 characters.
   RegistryKey openUnusable() const { return RegistryKey(keyPath + "\\" + std::string(300, 'x')); }
 
@@ -74,6 +80,21 @@ class StoreKey : public ::testing::Test {
     }
     RegCloseKey(key);
     return value;
+  }
+
+  // The names of the values the key holds, as regedit lists them.
+  std::vector<std::u16string> valueNames() const {
+    HKEY key = nullptr;
+    std::vector<std::u16string> names;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wideKeyPath().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+    for (DWORD i = 0;; ++i) {
+      wchar_t name[16384];
+      DWORD size = 16384;
+      if (RegEnumValueW(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      names.emplace_back(name, name + size);
+    }
+    RegCloseKey(key);
+    return names;
   }
 #else
   const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
@@ -274,5 +295,108 @@ TEST_F(StoreKey, AKeyThatCannotBeOpenedReadsAsMissingAndRefusesWrites) {
   EXPECT_THROW(key.writeBinaryDouble("TrueColor", 255), RegistryError);
   EXPECT_THROW(key.writeDword("LngNum", 1), RegistryError);
 }
+
+#ifdef _WIN32
+// --- The save's journal: the registry stores one value per call -------------
+
+using store::detail::journalName;
+
+TEST_F(StoreKey, ASaveCutShortIsCompletedWhenTheKeyIsNextOpened) {
+  const auto oldTable = crashtest::rawTable(0), newTable = crashtest::rawTable(1);
+  const Bytes journal = store::detail::encodeJournal(crashtest::journalOf(0, 1));
+  // A save stores its journal, then the values in order, then removes the
+  // journal: cut after the journal and `stored` of the values.
+  for (const std::size_t stored : {0u, 1u, 12u, 23u}) {
+    SCOPED_TRACE(testing::Message() << stored << " of 23 values stored");
+    SetUp();
+    for (std::size_t i = 0; i < newTable.size(); ++i) {
+      const RawValue& value = (i < stored ? newTable : oldTable)[i].second;
+      putRaw(newTable[i].first, value.type, value.data);
+    }
+    putRaw(std::u16string(journalName), typeBinary, journal);
+    EXPECT_EQ(crashtest::tableIn(open()), 1);
+    for (const auto& [name, value] : newTable) EXPECT_EQ(getRaw(name), value) << "with its type, for other tools";
+    EXPECT_EQ(valueNames().size(), 23u) << "the journal is removed";
+  }
+  RegistryKey key = open();
+  crashtest::writeTable(key, 0);
+  key.commit();
+  EXPECT_EQ(valueNames().size(), 23u) << "a whole save leaves no journal";
+  EXPECT_EQ(crashtest::tableIn(open()), 0);
+}
+
+TEST_F(StoreKey, AJournalThatCannotBeReadOrNoLongerAppliesIsRemovedAndTheValuesStay) {
+  const Bytes whole = store::detail::encodeJournal(crashtest::journalOf(0, 1));
+  const struct {
+    std::uint32_t type;
+    Bytes journal;
+    bool writtenSince;
+    const char* shows;
+  } cases[] = {
+      {typeBinary, Bytes(whole.begin(), whole.end() - 1), false, "a journal cut short"},
+      {typeString, whole, false, "a journal of another type"},
+      {typeBinary, storetest::bytesOf("not a journal"), false, "a value of another program under the name"},
+      {typeBinary, whole, true, "a value written by another program since the save was cut short"},
+  };
+  const RawValue foreign{typeString, stringData(u"Regedit")};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shows);
+    SetUp();
+    auto table = crashtest::rawTable(0);
+    table[0].second = crashtest::rawTable(1)[0].second;  // the save had stored its first value
+    if (c.writtenSince) table[8].second = foreign;
+    for (const auto& [name, value] : table) putRaw(name, value.type, value.data);
+    putRaw(std::u16string(journalName), c.type, c.journal);
+    EXPECT_EQ(open().readString("User5"), c.writtenSince ? "Regedit" : "Анна 5");
+    for (const auto& [name, value] : table) EXPECT_EQ(getRaw(name), value);
+    EXPECT_EQ(valueNames().size(), 23u) << "the journal is removed";
+  }
+}
+
+TEST_F(StoreKey, AFailedSaveStoresNothingAndNamesTheValue) {
+  putRaw(u"User1", typeString, stringData(u"Вася"));
+  int journals = 0;
+  RegistryKey unchanged = open([&] { return ++journals > 0; });
+  unchanged.writeString("User1", "Вася");
+  unchanged.commit();
+  EXPECT_EQ(journals, 0) << "a save that changes nothing writes nothing, not even its journal";
+
+  std::optional<store::detail::Journal> journalSeen;
+  RegistryKey refused = open([&] {
+    if (const auto journal = getRaw(std::u16string(journalName)))
+      journalSeen = store::detail::decodeJournal(journal->data);
+    return false;  // as a full registry would
+  });
+  refused.writeString("User1", "Вася");  // unchanged: not what failed
+  refused.writeString("Num1", "15");
+  refused.writeString("User2", "Петя");
+  try {
+    refused.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Num1'");
+  }
+  const store::detail::Journal expected = {{u"Num1", std::nullopt, RawValue{typeString, stringData(u"15")}},
+                                           {u"User2", std::nullopt, RawValue{typeString, stringData(u"Петя")}}};
+  EXPECT_EQ(journalSeen, expected) << "the journal holds the whole save before a value is stored";
+  EXPECT_EQ(valueNames(), std::vector<std::u16string>{u"User1"});
+
+  // The registry takes no value name longer than 16383 characters: the values before it are put back.
+  RegistryKey key = open();
+  const std::string tooLong(16384, 'x');
+  key.writeString("User1", "Петя");
+  key.writeString("Num1", "15");
+  key.writeString(tooLong, "x");
+  key.writeString("User2", "Коля");
+  try {
+    key.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_EQ(error.what(), "Failed to set data for '" + tooLong + "'");
+  }
+  EXPECT_EQ(getRaw(u"User1"), (RawValue{typeString, stringData(u"Вася")}));
+  EXPECT_EQ(valueNames(), std::vector<std::u16string>{u"User1"});
+}
+#endif
 
 }  // namespace
