@@ -3,8 +3,8 @@
 # until its window is mapped, against an empty Qt window built with the same
 # Qt (bench/empty_window.cpp), both started alternately in one run in a
 # private Xvfb, with a running wineserver, so that only the programs differ.
-# Also the time from a click on X to the end of the process. Needs the
-# mingw build (tools/test-windows.sh or the mingw preset).
+# Also the time from the release of the mouse button on X to the end of the
+# process. Needs the mingw build (tools/test-windows.sh or the mingw preset).
 # Usage: tools/bench-windows.sh [RUNS]   (default 10 of each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,13 @@ done
 export WINEPREFIX=$PWD/build/mingw/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'e2e_cleanup; "$wineserver" -k 2>/dev/null || true' EXIT
 start_x
-[ -d "$WINEPREFIX" ] || "$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -p  # stays up between the runs
+if [ ! -d "$WINEPREFIX" ]; then
+  "$wine" wineboot -i >/dev/null 2>&1 || { echo "bench-windows: wineboot could not make the prefix" >&2; exit 1; }
+fi
+# The server that booted the prefix lingers a few seconds; a persistent one
+# can start only once it has gone.
+"$wineserver" -w
+"$wineserver" -p || { echo "bench-windows: the wineserver could not be started to stay up" >&2; exit 1; }
 key='HKEY_CURRENT_USER\Software\Norvane\Квадрон v3.0'
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -49,8 +54,13 @@ for ((i = 0; i <= runs; i++)); do
   window=$(xdotool search --onlyvisible --pid "$game_pid" | head -n 1)
   xdotool mousemove --window "$window" 244 14
   sleep 0.5
+  # The button acts on its release. An xdotool call spends 10-40 ms starting
+  # before it sends its event, so the clock starts when the call that
+  # releases the button has returned, right after the release went out.
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
   c0=$(now_ms)
-  xdotool click 1  # press and release, 12 ms apart
   wait "$game_pid" || true
   c1=$(now_ms)
   start_ms "$bin/empty_window.exe"
@@ -63,10 +73,10 @@ done
 
 report() {
   local name=$1; shift
-  printf '%-40s median %5d ms   min %5d ms   (%d runs)\n' "$name" \
+  printf '%-44s median %5d ms   min %5d ms   (%d runs)\n' "$name" \
     "$(printf '%s\n' "$@" | median)" "$(printf '%s\n' "$@" | minimum)" "$#"
 }
 echo "bench-windows: start-up under Wine until the window is mapped"
 report "kvadron.exe" "${game_times[@]}"
 report "empty Qt window (same Qt)" "${empty_times[@]}"
-report "kvadron.exe: click on X to process end" "${close_times[@]}"
+report "kvadron.exe: release on X to process end" "${close_times[@]}"
