@@ -335,7 +335,12 @@ void TfrmMain::NewGame() {
       while (std::chrono::steady_clock::now() < until) {
       }
     }
-    QCoreApplication::processEvents();
+    // The shuffle of start-up runs before the window is first shown, when
+    // nothing a player does can reach the program yet: it leaves what is
+    // pending to the event loop. Each pass over the messages is a round trip
+    // to the server under Wine, and 1501 of them made most of the wait for
+    // the window there.
+    if (isVisible()) QCoreApplication::processEvents();
     throttle.step();
     // The player may close the program while the shuffle runs.
     if (closed_) return;

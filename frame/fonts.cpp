@@ -52,7 +52,13 @@ QString standInFamily(const QString& family) {
 QFont pixelFont(const QString& family, int pixelSize, bool bold) {
   installSubstitutes();
   QFont font(family);
-  if (shippedFontsAdded()) font.setFamilies({standInFamily(family), family});
+  // The shipped face alone: given a second family, or a family with
+  // substitutes, Qt loads the first engine with a list of fallbacks and
+  // builds that list by reading the names of every installed face, one GDI
+  // font each: under Wine the largest part of building the main window.
+  // With one family the list is made only when a character is missing from
+  // the face.
+  if (shippedFontsAdded()) font.setFamilies({standInFamily(family)});
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   font.setStyleStrategy(QFont::PreferAntialias);

@@ -66,9 +66,8 @@ TEST(AboutWindow, AsBuilt) {
     EXPECT_GE(l.label->width(), 104);
     EXPECT_EQ(l.label->height(), 31);
 #ifdef _WIN32
-    // The Windows program asks for its shipped stand-in first.
-    EXPECT_EQ(l.label->font().families(),
-              QStringList({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")}));
+    // The Windows program asks for its shipped stand-in alone.
+    EXPECT_EQ(l.label->font().families(), QStringList({QStringLiteral("Liberation Serif")}));
 #else
     EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
 #endif

@@ -246,11 +246,16 @@ status_bar_shows_text() { ! status_bar_empty "$1"; }
 # it so far, so that a check of what did not change is not made too early.
 # The server hands the game its events in order, so once the New button's
 # hint shows for a pointer moved there now, everything before was handled.
+# Each time the pointer goes to another pixel of the button than the time
+# before: Wine gives a window no WM_MOUSEMOVE for a pointer that comes back
+# to the pixel of its last pointer event, so the hint would not show.
+e2e_hint_x=52
 events_handled() {
   local main=$1
+  e2e_hint_x=$((e2e_hint_x == 52 ? 53 : 52))
   point_away
   wait_for "$e2e_patience" status_bar_empty "$main" || { echo "the status bar stays full" >&2; return 1; }
-  point_at "$main" 52 48
+  point_at "$main" "$e2e_hint_x" 48
   wait_for "$e2e_patience" status_bar_shows_text "$main" || { echo "no hint for the New button" >&2; return 1; }
   point_away
   wait_for "$e2e_patience" status_bar_empty "$main" || { echo "the New button's hint stays" >&2; return 1; }

@@ -21,12 +21,6 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 . tools/e2e/lib.sh
 . tools/e2e/checks.sh
-# The Linux run knows every earlier event handled once the New button's hint
-# shows for a pointer moved there now. Under Wine, after the tile keys, that
-# hint is not seen again in the window's picture within the patience, though
-# a player sees it; until that is understood the Windows run settles by a
-# pause, as it did before the Linux run learnt to wait.
-events_handled() { sleep 0.5; }
 trap 'e2e_cleanup; "$wineserver" -k 2>/dev/null || true' EXIT
 
 key='HKEY_CURRENT_USER\Software\Norvane\Квадрон v3.0'
