@@ -233,6 +233,26 @@ check_dark_desktop() {
 }
 
 
+# check_quick_double_click MAIN: a quick double-click on the strip neither
+# maximises the window nor leaves it following the pointer: the move each
+# press asks for is called off by its release.
+check_quick_double_click() {
+  local main=$1 x y
+  read -r x y < <(window_position "$main")
+  point_at "$main" 150 12
+  xdotool click --repeat 2 --delay 80 1
+  if events_handled "$main" 2>/dev/null; then
+    pass "after a quick double-click on the strip the window stays put"
+  else
+    fail "after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
+    # Escape ends the window manager's move and puts the window back.
+    xdotool key Escape
+    events_handled "$main" || true
+  fi
+  check "a double-click on the strip does not maximise" \
+    eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
+}
+
 check_drags() {
   local main=$1 x y
   read -r x y < <(window_position "$main")
@@ -253,18 +273,7 @@ check_drags() {
   drag "$main" 150 12 40 30 2
   events_handled "$main"
   check "a middle-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
-  point_at "$main" 150 12
-  xdotool click --repeat 2 --delay 80 1
-  if ! events_handled "$main" 2>/dev/null; then
-    # The move each press starts can reach the window manager after a quick
-    # click's button is up already; it then moves the window with the
-    # pointer until Escape, which puts it back.
-    notice "FAULT: after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
-    xdotool key Escape
-    events_handled "$main"
-  fi
-  check "a double-click on the strip does not maximise" \
-    eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
+  check_quick_double_click "$main"
   click_at "$main" 222 14
   check "\"_\" minimises the window" wait_for "$e2e_patience" sh -c "xprop -id $main WM_STATE | grep -q Iconic"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
