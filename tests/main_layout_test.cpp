@@ -2,13 +2,50 @@
 // looks, the status-bar hints, and the titles.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCursor>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
+#if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <xcb/xcb.h>
+#endif
+
+#include "dialogs/ufrmRecords.h"
 #include "frame/hints.h"
+#include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
+
+namespace {
+
+// The platform telling that the pointer moved, in its own native event, as
+// the program's native event filters see it before Qt makes a mouse event of
+// it (and before Qt drops that for a window a modal one blocks).
+void reportPointerMotion() {
+#if defined(Q_OS_WIN)
+  MSG motion{};
+  motion.message = WM_MOUSEMOVE;
+  const QByteArray type("windows_generic_MSG");
+#else
+  xcb_motion_notify_event_t motion{};
+  motion.response_type = XCB_MOTION_NOTIFY;
+  const QByteArray type("xcb_generic_event_t");
+#endif
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent(type, &motion, &result);
+}
+
+QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+}  // namespace
 
 TEST(MainLayout, EveryControlStandsAtItsPlace) {
   MainWindowHarness w;
@@ -117,4 +154,43 @@ TEST(MainHints, StatusBarShowsTheLongPartOfTheHintUnderThePointer) {
   EXPECT_EQ(bar->currentMessage(), QString());
 
   for (const QWidget* widget : w->findChildren<QWidget*>()) EXPECT_TRUE(widget->toolTip().isEmpty());
+}
+
+TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
+  MainWindowHarness w;
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+  QStatusBar* bar = w->StatusBar1;
+  bool ran = false;
+  whenModal<TfrmRecords>([&](TfrmRecords* records) {
+    ran = true;
+    // Beside the main window, so that it covers none of it.
+    records->move(w->frameGeometry().topRight() + QPoint(20, 0));
+    struct Case {
+      const char* where;
+      QPoint at;
+      QString shown;
+    } cases[] = {
+        {"New", centreOf(w->btnNew), QStringLiteral("Начать новую игру")},
+        {"a tile: no hint anywhere up", centreOf(w->tile(6)), QString()},
+        {"the counter box", centreOf(w->lblXod), QStringLiteral("Количество сделанных ходов")},
+        {"the records' own Close", centreOf(records->SpBtClose), QStringLiteral("Закрыть")},
+        {"the main window's close button", centreOf(w->btnClose), QStringLiteral("Закрыть")},
+        {"outside every window", w->screen()->geometry().bottomRight() - QPoint(2, 2), QString()},
+        {"New again, from outside", centreOf(w->btnNew), QStringLiteral("Начать новую игру")},
+    };
+    for (const Case& c : cases) {
+      // Qt's own report of the move reaches the records window only.
+      QCursor::setPos(c.at);
+      QCoreApplication::processEvents();
+      reportPointerMotion();
+      EXPECT_EQ(bar->currentMessage(), c.shown) << c.where;
+    }
+    // Qt's events still count: the records window shows its hints as before.
+    movePointer(records->btnReset, QPoint(3, 3));
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Очистить список"));
+    records->close();
+  });
+  w->btnRecords->click();
+  EXPECT_TRUE(ran);
 }

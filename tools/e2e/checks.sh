@@ -97,6 +97,30 @@ check_hints() {
   check "the status bar is empty again once the pointer leaves" wait_for "$e2e_patience" status_bar_empty "$main"
 }
 
+# With Records open (moved off the main window), the main window's controls
+# still show their hints: New's, then the counter's, another text.
+check_hints_under_dialog() {
+  local main=$1 records new_hint
+  open_dialog "$main" 130 48
+  if [ -z "$dialog" ]; then fail "Records opens, for the hints under it"; return 0; fi
+  records=$dialog
+  xdotool windowmove --sync "$records" 600 40 2>/dev/null || xdotool windowmove "$records" 600 40
+  wait_for "$e2e_patience" moved_by "$records" 600 40 0 0 || true
+  point_away
+  wait_for "$e2e_patience" status_bar_empty "$main" || true
+  glide_to "$main" 52 48  # the New button
+  check "with Records open, pointing at New shows a hint" wait_for "$e2e_patience" status_bar_shows_text "$main"
+  new_hint=$(status_bar "$main")
+  glide_to "$main" 192 329  # the counter
+  check "with Records open, pointing at the counter shows its own hint" \
+    wait_for "$e2e_patience" eval 'status_bar_shows_text "$main" && [ "$(status_bar "$main")" != "$new_hint" ]'
+  point_away
+  check "with Records open, the status bar empties once the pointer leaves" \
+    wait_for "$e2e_patience" status_bar_empty "$main"
+  click_at "$records" 220 14
+  wait_for "$e2e_patience" window_gone "$records" || fail "Records closes by its close button"
+}
+
 # Every cell but $1 and $2 looks as it did in before_sig.
 others_unchanged() {
   local k
