@@ -265,7 +265,10 @@ check_quick_double_click() {
   read -r x y < <(window_position "$main")
   point_at "$main" 150 12
   xdotool click --repeat 2 --delay 80 1
-  if events_handled "$main" 2>/dev/null; then
+  # A window left following the pointer goes along with it, and no hint
+  # under the pointer reaches the status bar meanwhile.
+  point_away
+  if events_handled "$main" 2>/dev/null && moved_by "$main" "$x" "$y" 0 0; then
     pass "after a quick double-click on the strip the window stays put"
   else
     fail "after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
