@@ -18,43 +18,74 @@
 #include <windows.h>
 #elif defined(KVADRON_XKB)
 #include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
 #endif
 
 namespace {
 
 const char* const hintProperty = "kvadronHint";
 
-// A native event that tells of the pointer moving, entering or leaving.
+// What a native event tells of the pointer.
+enum class PointerReport { None, Moved, Left };
+
 #if defined(Q_OS_WIN)
-bool isPointerReport(const QByteArray& eventType, const void* message) {
-  if (eventType != "windows_generic_MSG") return false;
+PointerReport pointerReport(const QByteArray& eventType, const void* message) {
+  if (eventType != "windows_generic_MSG") return PointerReport::None;
   // Qt has the mouse report through the pointer messages where Windows
   // offers them (Windows 8 and later), through the mouse messages elsewhere.
   switch (static_cast<const MSG*>(message)->message) {
     case 0x0200:  // WM_MOUSEMOVE
     case 0x00A0:  // WM_NCMOUSEMOVE
-    case 0x02A3:  // WM_MOUSELEAVE
     case 0x0245:  // WM_POINTERUPDATE
+      return PointerReport::Moved;
+    case 0x02A3:  // WM_MOUSELEAVE
     case 0x024A:  // WM_POINTERLEAVE
-      return true;
+      return PointerReport::Left;
     default:
-      return false;
+      return PointerReport::None;
   }
 }
 #elif defined(KVADRON_XKB)
-bool isPointerReport(const QByteArray& eventType, const void* message) {
-  if (eventType != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  // The core events, and those of the input extension (XI_Motion, XI_Enter
-  // and XI_Leave have the core events' numbers), which Qt asks for where the
-  // server has it. Another extension's event of those numbers only makes the
-  // hint be looked up once more.
-  const int type = event->response_type & 0x7f;
-  const int kind = type == XCB_GE_GENERIC ? static_cast<const xcb_ge_generic_event_t*>(message)->event_type : type;
-  return kind == XCB_MOTION_NOTIFY || kind == XCB_ENTER_NOTIFY || kind == XCB_LEAVE_NOTIFY;
+// The X input extension's major opcode; 0 without an X server or without
+// the extension.
+std::uint8_t inputExtension() {
+  static const std::uint8_t opcode = [] {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return std::uint8_t(0);
+    static constexpr char name[] = "XInputExtension";
+    xcb_query_extension_reply_t* reply =
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+    const std::uint8_t major = reply && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return major;
+  }();
+  return opcode;
+}
+
+PointerReport pointerReport(const QByteArray& eventType, const void* message) {
+  if (eventType != "xcb_generic_event_t") return PointerReport::None;
+  int kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+  // Where the server has the input extension Qt asks for its events, whose
+  // XI_Motion, XI_Enter and XI_Leave have the numbers of the core events.
+  if (kind == XCB_GE_GENERIC) {
+    const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+    kind = generic->extension != 0 && generic->extension == inputExtension() ? generic->event_type : 0;
+  }
+  switch (kind) {
+    case XCB_MOTION_NOTIFY:
+    case XCB_ENTER_NOTIFY:
+      return PointerReport::Moved;
+    case XCB_LEAVE_NOTIFY:
+      return PointerReport::Left;
+    default:
+      return PointerReport::None;
+  }
 }
 #else
-bool isPointerReport(const QByteArray&, const void*) { return false; }
+PointerReport pointerReport(const QByteArray&, const void*) { return PointerReport::None; }
 #endif
 
 }  // namespace
@@ -121,8 +152,19 @@ bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
 bool HintTracker::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   // Qt drops the pointer events of a window that a modal one blocks before
   // any filter sees them; the platform still reports them here, first. The
-  // pointer is wherever the platform says it is now.
-  if (QApplication::activeModalWidget() && isPointerReport(eventType, message)) refresh();
+  // pointer is wherever the platform says it is now; a window it leaves may
+  // lie under another program's.
+  if (!QApplication::activeModalWidget()) return false;
+  switch (pointerReport(eventType, message)) {
+    case PointerReport::Moved:
+      refresh();
+      break;
+    case PointerReport::Left:
+      show({});
+      break;
+    case PointerReport::None:
+      break;
+  }
   return false;
 }
 

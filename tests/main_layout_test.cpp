@@ -26,21 +26,25 @@
 
 namespace {
 
-// The platform telling that the pointer moved, in its own native event, as
-// the program's native event filters see it before Qt makes a mouse event of
-// it (and before Qt drops that for a window a modal one blocks).
-void reportPointerMotion() {
+enum class Pointer { Moved, Left };
+
+// The platform telling that the pointer moved, or left a window, in its own
+// native event, as the program's native event filters see it before Qt makes
+// a mouse event of it (and before Qt drops that for a window a modal one
+// blocks).
+void reportPointer(Pointer what) {
 #if defined(Q_OS_WIN)
-  MSG motion{};
-  motion.message = WM_MOUSEMOVE;
+  MSG report{};
+  report.message = what == Pointer::Moved ? WM_MOUSEMOVE : WM_MOUSELEAVE;
   const QByteArray type("windows_generic_MSG");
 #else
-  xcb_motion_notify_event_t motion{};
-  motion.response_type = XCB_MOTION_NOTIFY;
+  // A motion event and a leave event share their first bytes.
+  xcb_leave_notify_event_t report{};
+  report.response_type = what == Pointer::Moved ? XCB_MOTION_NOTIFY : XCB_LEAVE_NOTIFY;
   const QByteArray type("xcb_generic_event_t");
 #endif
   qintptr result = 0;
-  QAbstractEventDispatcher::instance()->filterNativeEvent(type, &motion, &result);
+  QAbstractEventDispatcher::instance()->filterNativeEvent(type, &report, &result);
 }
 
 QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
@@ -169,21 +173,23 @@ TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
     struct Case {
       const char* where;
       QPoint at;
+      Pointer report;
       QString shown;
     } cases[] = {
-        {"New", centreOf(w->btnNew), QStringLiteral("Начать новую игру")},
-        {"a tile: no hint anywhere up", centreOf(w->tile(6)), QString()},
-        {"the counter box", centreOf(w->lblXod), QStringLiteral("Количество сделанных ходов")},
-        {"the records' own Close", centreOf(records->SpBtClose), QStringLiteral("Закрыть")},
-        {"the main window's close button", centreOf(w->btnClose), QStringLiteral("Закрыть")},
-        {"outside every window", w->screen()->geometry().bottomRight() - QPoint(2, 2), QString()},
-        {"New again, from outside", centreOf(w->btnNew), QStringLiteral("Начать новую игру")},
+        {"New", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
+        {"a tile: no hint anywhere up", centreOf(w->tile(6)), Pointer::Moved, QString()},
+        {"the counter box", centreOf(w->lblXod), Pointer::Moved, QStringLiteral("Количество сделанных ходов")},
+        {"the records' own Close", centreOf(records->SpBtClose), Pointer::Moved, QStringLiteral("Закрыть")},
+        {"the main window's close button", centreOf(w->btnClose), Pointer::Moved, QStringLiteral("Закрыть")},
+        {"outside every window", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Moved, QString()},
+        {"New again, from outside", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
+        {"left for another program's window over New", centreOf(w->btnNew), Pointer::Left, QString()},
     };
     for (const Case& c : cases) {
       // Qt's own report of the move reaches the records window only.
       QCursor::setPos(c.at);
       QCoreApplication::processEvents();
-      reportPointerMotion();
+      reportPointer(c.report);
       EXPECT_EQ(bar->currentMessage(), c.shown) << c.where;
     }
     // Qt's events still count: the records window shows its hints as before.
