@@ -33,14 +33,28 @@ enum class PointerReport { None, Moved, Left };
 #if defined(Q_OS_WIN)
 PointerReport pointerReport(const QByteArray& eventType, const void* message) {
   if (eventType != "windows_generic_MSG") return PointerReport::None;
-  // Qt has the mouse report through the pointer messages where Windows
-  // offers them (Windows 8 and later), through the mouse messages elsewhere.
-  switch (static_cast<const MSG*>(message)->message) {
+  const MSG& msg = *static_cast<const MSG*>(message);
+  switch (msg.message) {
+    // Qt disables a window that a modal one blocks; over a disabled window
+    // Windows sends no mouse messages, only this one, with the mouse
+    // message it stands for in the high word.
+    case 0x0020: {  // WM_SETCURSOR
+      if (HIWORD(msg.lParam) != 0x0200) return PointerReport::None;
+      // Nor does it tell of the pointer leaving unless asked to; the pointer
+      // over a disabled window counts as outside its client area, so it is
+      // asked for the leave of the whole window.
+      TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, msg.hwnd, 0};
+      TrackMouseEvent(&leave);
+      return PointerReport::Moved;
+    }
+    // Qt has the mouse report through the pointer messages where Windows
+    // offers them (Windows 8 and later), through the mouse messages elsewhere.
     case 0x0200:  // WM_MOUSEMOVE
     case 0x00A0:  // WM_NCMOUSEMOVE
     case 0x0245:  // WM_POINTERUPDATE
       return PointerReport::Moved;
     case 0x02A3:  // WM_MOUSELEAVE
+    case 0x02A2:  // WM_NCMOUSELEAVE
     case 0x024A:  // WM_POINTERLEAVE
       return PointerReport::Left;
     default:

@@ -34,8 +34,10 @@ enum class Pointer { Moved, Left };
 // blocks).
 void reportPointer(Pointer what) {
 #if defined(Q_OS_WIN)
+  // What a window that Qt has disabled for the modal one is sent.
   MSG report{};
-  report.message = what == Pointer::Moved ? WM_MOUSEMOVE : WM_MOUSELEAVE;
+  report.message = what == Pointer::Moved ? WM_SETCURSOR : WM_NCMOUSELEAVE;
+  if (what == Pointer::Moved) report.lParam = MAKELPARAM(HTERROR, WM_MOUSEMOVE);
   const QByteArray type("windows_generic_MSG");
 #else
   // A motion event and a leave event share their first bytes.
