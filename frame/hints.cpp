@@ -27,8 +27,10 @@ namespace {
 
 const char* const hintProperty = "kvadronHint";
 
-// What a native event tells of the pointer.
-enum class PointerReport { None, Moved, Left };
+// What a native event tells of the pointer: nothing, to look where it is
+// now, or that it left a window of ours (perhaps for another program's
+// window over it).
+enum class PointerReport { None, Look, Left };
 
 #if defined(Q_OS_WIN)
 PointerReport pointerReport(const QByteArray& eventType, const void* message) {
@@ -39,24 +41,27 @@ PointerReport pointerReport(const QByteArray& eventType, const void* message) {
     // Windows sends no mouse messages, only this one, with the mouse
     // message it stands for in the high word.
     case 0x0020: {  // WM_SETCURSOR
-      if (HIWORD(msg.lParam) != 0x0200) return PointerReport::None;
+      // Every window is sent it; an enabled one's mouse messages follow, and
+      // its leave is Qt's to ask for.
+      if (HIWORD(msg.lParam) != 0x0200 || IsWindowEnabled(msg.hwnd)) return PointerReport::None;
       // Nor does it tell of the pointer leaving unless asked to; the pointer
       // over a disabled window counts as outside its client area, so it is
       // asked for the leave of the whole window.
       TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, msg.hwnd, 0};
       TrackMouseEvent(&leave);
-      return PointerReport::Moved;
+      return PointerReport::Look;
     }
     // Qt has the mouse report through the pointer messages where Windows
     // offers them (Windows 8 and later), through the mouse messages elsewhere.
     case 0x0200:  // WM_MOUSEMOVE
     case 0x00A0:  // WM_NCMOUSEMOVE
     case 0x0245:  // WM_POINTERUPDATE
-      return PointerReport::Moved;
+    // A leave is posted when the next window asks for its own, after that
+    // window's first move: where the pointer is then decides.
     case 0x02A3:  // WM_MOUSELEAVE
     case 0x02A2:  // WM_NCMOUSELEAVE
     case 0x024A:  // WM_POINTERLEAVE
-      return PointerReport::Left;
+      return PointerReport::Look;
     default:
       return PointerReport::None;
   }
@@ -91,7 +96,7 @@ PointerReport pointerReport(const QByteArray& eventType, const void* message) {
   switch (kind) {
     case XCB_MOTION_NOTIFY:
     case XCB_ENTER_NOTIFY:
-      return PointerReport::Moved;
+      return PointerReport::Look;
     case XCB_LEAVE_NOTIFY:
       return PointerReport::Left;
     default:
@@ -170,7 +175,7 @@ bool HintTracker::nativeEventFilter(const QByteArray& eventType, void* message, 
   // lie under another program's.
   if (!QApplication::activeModalWidget()) return false;
   switch (pointerReport(eventType, message)) {
-    case PointerReport::Moved:
+    case PointerReport::Look:
       refresh();
       break;
     case PointerReport::Left:

@@ -178,14 +178,22 @@ TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
       Pointer report;
       QString shown;
     } cases[] = {
-        {"New", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
-        {"a tile: no hint anywhere up", centreOf(w->tile(6)), Pointer::Moved, QString()},
-        {"the counter box", centreOf(w->lblXod), Pointer::Moved, QStringLiteral("Количество сделанных ходов")},
-        {"the records' own Close", centreOf(records->SpBtClose), Pointer::Moved, QStringLiteral("Закрыть")},
-        {"the main window's close button", centreOf(w->btnClose), Pointer::Moved, QStringLiteral("Закрыть")},
-        {"outside every window", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Moved, QString()},
-        {"New again, from outside", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
-        {"left for another program's window over New", centreOf(w->btnNew), Pointer::Left, QString()},
+      {"New", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
+      {"a tile: no hint anywhere up", centreOf(w->tile(6)), Pointer::Moved, QString()},
+      {"the counter box", centreOf(w->lblXod), Pointer::Moved, QStringLiteral("Количество сделанных ходов")},
+      {"the records' own Close", centreOf(records->SpBtClose), Pointer::Moved, QStringLiteral("Закрыть")},
+      {"the main window's close button", centreOf(w->btnClose), Pointer::Moved, QStringLiteral("Закрыть")},
+      {"outside every window", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Moved, QString()},
+      {"New again, from outside", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
+#if defined(Q_OS_WIN)
+      // Windows posts a leave late: where the pointer is then counts.
+      {"a late leave from New", centreOf(w->btnNew), Pointer::Left, QStringLiteral("Начать новую игру")},
+      {"a leave for outside", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Left, QString()},
+#else
+      // An X server tells the leave when it happens, also for another
+      // program's window over ours.
+      {"left for another program's window over New", centreOf(w->btnNew), Pointer::Left, QString()},
+#endif
     };
     for (const Case& c : cases) {
       // Qt's own report of the move reaches the records window only.
