@@ -14,7 +14,7 @@ struct StoredGame {
   std::array<std::int32_t, 10> counts{};
   std::int32_t trueColor = 0;
   std::int32_t falseColor = 0;
-  std::int32_t lngNum = 1;
+  std::int32_t lngNum = 0;
   bool operator==(const StoredGame&) const = default;
 };
 

@@ -64,8 +64,8 @@ void setApplicationTitle(const QString& title) {
 }
 
 TfrmMain::TfrmMain(MainSettings settings)
-    // frmMain names this window from the start: every other window reaches
-    // the game through it, even while the first shuffle runs.
+    // frmMain names this window from the start: the title set while it is
+    // being built (the built-in one, then the language's) is already its own.
     : frame_((frmMain = this, new FormFrame(this, QSize(259, 387), builtInTitle, 234))),
       btnHelp(makeButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе (F1)"),
                          QRect(190, 4, 20, 20))),

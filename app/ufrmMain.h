@@ -1,5 +1,5 @@
-// TfrmMain: the main window — board, moves, shuffle, solve test and the
-// game data that every other window reaches through frmMain.
+// TfrmMain: the main window — board, moves, shuffle, solve test — and the
+// owner of the game data, which it hands to each dialog it opens.
 #pragma once
 
 #include <QString>
@@ -142,7 +142,8 @@ class TfrmMain : public QWidget, public GameData {
   std::filesystem::path damagedFile_;
 };
 
-// The main window, for every other window; it lives for the whole run.
+// The main window while it exists, null before and after: the window whose
+// title setApplicationTitle keeps equal to the application title.
 extern TfrmMain* frmMain;
 // "newgame" while a shuffle runs, "playgame" while the player plays.
 extern QString GameState;

@@ -48,12 +48,12 @@ void TfrmMain::Load() {
       return fallback;
     }
   };
-  TrueColor = readColor("TrueColor", clRed);
-  FalseColor = readColor("FalseColor", clWindowText);
+  TrueColor = readColor("TrueColor", DefaultTrueColor);
+  FalseColor = readColor("FalseColor", DefaultFalseColor);
   try {
     LngNum = std::int32_t(key.readDword("LngNum"));
   } catch (const store::RegistryError&) {
-    LngNum = 1;
+    LngNum = DefaultLngNum;
   }
   damagedFile_ = key.damagedFile();
 }

@@ -64,9 +64,9 @@ TfrmOptions::TfrmOptions(QWidget* owner, GameData& data, DialogServices services
       Panel3(makePanel(frame().Panel, "Panel3", QRect(16, 168, 205, 89), BevelPanel::Bevel::Raised,
                        BevelPanel::Bevel::Lowered, 2)),
       Label4(makeLegend(Panel3, "Label4", QStringLiteral("Цвет фишки"), QRect(16, 8, 177, 17))),
-      Panel5(makeSwatch(Panel3, "Panel5", QRect(16, 24, 41, 26), clWindowText)),
+      Panel5(makeSwatch(Panel3, "Panel5", QRect(16, 24, 41, 26), DefaultFalseColor)),
       cmdNewColor1(makeColorButton(Panel3, "cmdNewColor1", QStringLiteral("И&зменить"), QRect(112, 24, 73, 26))),
-      Panel4(makeSwatch(Panel3, "Panel4", QRect(16, 55, 41, 26), clRed)),
+      Panel4(makeSwatch(Panel3, "Panel4", QRect(16, 55, 41, 26), DefaultTrueColor)),
       cmdNewColor(makeColorButton(Panel3, "cmdNewColor", QStringLiteral("&Изменить"), QRect(112, 55, 73, 26))) {
   setObjectName(QStringLiteral("frmOptions"));
   // The focus rests here; Tab goes on to the buttons.

@@ -13,6 +13,7 @@
 #include "frame/accelerators.h"
 #include "frame/fonts.h"
 #include "frame/hints.h"
+#include "frame/system_move.h"
 
 // Routes every key press that reaches one of the program's windows: first
 // to the window's key preview, then to its button accelerators. It works on
@@ -118,6 +119,12 @@ bool FormFrame::eventFilter(QObject* watched, QEvent* event) {
     LineShapeMouseDown(static_cast<QMouseEvent*>(event)->button());
     return true;
   }
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    // The release reached the window, so the window manager has not taken
+    // the pointer: a quick click, whose move must not begin after it.
+    cancelSystemMove(form_->windowHandle());
+    return true;
+  }
   return false;
 }
 
@@ -125,7 +132,7 @@ void FormFrame::LineShapeMouseDown(Qt::MouseButton button) {
   if (button != Qt::LeftButton) return;
   // The window manager moves the window as if its own caption had been
   // grabbed; a double-click starts the same move and never maximises.
-  if (QWindow* window = form_->windowHandle()) window->startSystemMove();
+  startSystemMove(form_->windowHandle());
   emit dragStarted();
 }
 

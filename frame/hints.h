@@ -2,6 +2,7 @@
 // bar shows the long part of the one under the pointer. Never a tooltip.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,8 +21,10 @@ QString longHint(const QString& hint);
 QString hintAt(const QWidget* widget);
 
 // Watches the pointer over every window of the program and keeps the status
-// bar showing the hint under it. It reacts to pointer and window events only.
-class HintTracker : public QObject {
+// bar showing the hint under it. It reacts to pointer and window events only:
+// Qt's, and while a modal window is open the platform's own, since Qt hands
+// none of a window that the modal one blocks to anyone.
+class HintTracker : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT
 
  public:
@@ -34,6 +37,7 @@ class HintTracker : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void showAt(const QPoint& globalPos);

@@ -13,11 +13,17 @@
 inline const QString EmptyRecordName = QStringLiteral("Пусто");
 inline constexpr std::int32_t EmptyRecordCount = 9999;
 
+// What a first run starts with, and what a value missing from the store or
+// unreadable there falls back to.
+inline constexpr std::int32_t DefaultLngNum = 1;
+inline constexpr TColor DefaultTrueColor = clRed;          // tiles on their home cells
+inline constexpr TColor DefaultFalseColor = clWindowText;  // tiles off them
+
 struct GameData {
   // In its stored order.
-  std::int32_t LngNum = 1;
+  std::int32_t LngNum = DefaultLngNum;
   std::array<QString, 10> RecordUser;
   std::array<std::int32_t, 10> RecordNum{};
-  TColor TrueColor = clRed;          // tiles on their home cells
-  TColor FalseColor = clWindowText;  // tiles off them
+  TColor TrueColor = DefaultTrueColor;
+  TColor FalseColor = DefaultFalseColor;
 };

@@ -2,13 +2,56 @@
 // looks, the status-bar hints, and the titles.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCursor>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
+#if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <xcb/xcb.h>
+#endif
+
+#include "dialogs/ufrmRecords.h"
 #include "frame/hints.h"
+#include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
+
+namespace {
+
+enum class Pointer { Moved, Left };
+
+// The platform telling that the pointer moved, or left a window, in its own
+// native event, as the program's native event filters see it before Qt makes
+// a mouse event of it (and before Qt drops that for a window a modal one
+// blocks).
+void reportPointer(Pointer what) {
+#if defined(Q_OS_WIN)
+  // What a window that Qt has disabled for the modal one is sent.
+  MSG report{};
+  report.message = what == Pointer::Moved ? WM_SETCURSOR : WM_NCMOUSELEAVE;
+  if (what == Pointer::Moved) report.lParam = MAKELPARAM(HTERROR, WM_MOUSEMOVE);
+  const QByteArray type("windows_generic_MSG");
+#else
+  // A motion event and a leave event share their first bytes.
+  xcb_leave_notify_event_t report{};
+  report.response_type = what == Pointer::Moved ? XCB_MOTION_NOTIFY : XCB_LEAVE_NOTIFY;
+  const QByteArray type("xcb_generic_event_t");
+#endif
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent(type, &report, &result);
+}
+
+QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+}  // namespace
 
 TEST(MainLayout, EveryControlStandsAtItsPlace) {
   MainWindowHarness w;
@@ -117,4 +160,53 @@ TEST(MainHints, StatusBarShowsTheLongPartOfTheHintUnderThePointer) {
   EXPECT_EQ(bar->currentMessage(), QString());
 
   for (const QWidget* widget : w->findChildren<QWidget*>()) EXPECT_TRUE(widget->toolTip().isEmpty());
+}
+
+TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
+  MainWindowHarness w;
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+  QStatusBar* bar = w->StatusBar1;
+  bool ran = false;
+  whenModal<TfrmRecords>([&](TfrmRecords* records) {
+    ran = true;
+    // Beside the main window, so that it covers none of it.
+    records->move(w->frameGeometry().topRight() + QPoint(20, 0));
+    struct Case {
+      const char* where;
+      QPoint at;
+      Pointer report;
+      QString shown;
+    } cases[] = {
+      {"New", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
+      {"a tile: no hint anywhere up", centreOf(w->tile(6)), Pointer::Moved, QString()},
+      {"the counter box", centreOf(w->lblXod), Pointer::Moved, QStringLiteral("Количество сделанных ходов")},
+      {"the records' own Close", centreOf(records->SpBtClose), Pointer::Moved, QStringLiteral("Закрыть")},
+      {"the main window's close button", centreOf(w->btnClose), Pointer::Moved, QStringLiteral("Закрыть")},
+      {"outside every window", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Moved, QString()},
+      {"New again, from outside", centreOf(w->btnNew), Pointer::Moved, QStringLiteral("Начать новую игру")},
+#if defined(Q_OS_WIN)
+      // Windows posts a leave late: where the pointer is then counts.
+      {"a late leave from New", centreOf(w->btnNew), Pointer::Left, QStringLiteral("Начать новую игру")},
+      {"a leave for outside", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Left, QString()},
+#else
+      // An X server tells the leave when it happens, also for another
+      // program's window over ours.
+      {"left for another program's window over New", centreOf(w->btnNew), Pointer::Left, QString()},
+#endif
+    };
+    for (const Case& c : cases) {
+      // Qt's own report of the move reaches the records window only.
+      QCursor::setPos(c.at);
+      QCoreApplication::processEvents();
+      reportPointer(c.report);
+      EXPECT_EQ(bar->currentMessage(), c.shown) << c.where;
+    }
+    // Qt's events still count: the records window shows its hints as before.
+    movePointer(records->btnReset, QPoint(3, 3));
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Очистить список"));
+    records->close();
+  });
+  w->btnRecords->click();
+  EXPECT_TRUE(ran);
 }

@@ -5,11 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
+. tools/e2e/lib.sh
+trap e2e_cleanup EXIT
+start_xvfb 1280x1024
 # A private store and no language file beside a copy, so runs start alike.
-export XDG_CONFIG_HOME=$(mktemp -d)
-DISPLAY=$display build/bench/bin/bench_startup build/bench/bin/kvadron build/bench/bin/empty_window "$@"
+export XDG_CONFIG_HOME=$e2e_tmp/config
+mkdir -p "$XDG_CONFIG_HOME"
+build/bench/bin/bench_startup build/bench/bin/kvadron build/bench/bin/empty_window "$@"

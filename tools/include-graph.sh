@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints which folder includes which, from the #include lines of the sources,
-# and fails when an arrow runs up the layers: app -> dialogs -> frame ->
-# {game, lang, store}. Folders outside the layers (tests, bench) may include
-# anything; a folder not named here counts with the bottom layer.
+# and fails when an arrow runs up the layers or across the middle row:
+# app -> dialogs -> frame -> {game, lang, store} -> text. game, lang and store
+# stand side by side and include none of each other. Folders outside the
+# layers (tests, bench) may include anything; a folder not named here counts
+# with the middle row.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,18 +32,22 @@ edges=$(git ls-files -- '*.h' '*.cpp' |
 status=0
 while read -r from to count; do
   if [ -z "$from" ]; then continue; fi
-  case "$from" in tests | bench) mark="" ;; *)
+  mark=""
+  case "$from" in tests | bench) ;; *)
+    # Only a lower rank may be included; the same rank is a sideways arrow.
     if [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
       mark="   <- runs up"
       status=1
-    else
-      mark=""
+    elif [ "$(rank "$to")" -eq "$(rank "$from")" ]; then
+      mark="   <- runs across"
+      status=1
     fi ;;
   esac
   printf '%-8s -> %-8s %4d%s\n' "$from" "$to" "$count" "$mark"
 done <<<"$edges"
 
 if [ "$status" -ne 0 ]; then
-  echo "include-graph: an include runs up the layers (app -> dialogs -> frame -> game, lang, store -> text)" >&2
+  echo "include-graph: an include runs up or across the layers" \
+    "(app -> dialogs -> frame -> game | lang | store -> text)" >&2
 fi
 exit "$status"

@@ -37,6 +37,7 @@ point_away
 shot "$main" "$shots/main-ru.png"
 if $update_docs; then mkdir -p docs && cp "$shots/main-ru.png" docs/main-window.png; fi
 check_hints "$main"
+check_hints_under_dialog "$main"
 shoot_dialogs "$main" ru
 check_click_moves "$main"
 check_tile_keys "$main"

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/include-graph.sh  # no include runs up the layers
+tools/include-graph.sh  # no include runs up or across the layers
 tools/deps.sh test
 
 cmake --preset dev

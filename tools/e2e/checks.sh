@@ -97,6 +97,30 @@ check_hints() {
   check "the status bar is empty again once the pointer leaves" wait_for "$e2e_patience" status_bar_empty "$main"
 }
 
+# With Records open (moved off the main window), the main window's controls
+# still show their hints: New's, then the counter's, another text.
+check_hints_under_dialog() {
+  local main=$1 records new_hint
+  open_dialog "$main" 130 48
+  if [ -z "$dialog" ]; then fail "Records opens, for the hints under it"; return 0; fi
+  records=$dialog
+  xdotool windowmove --sync "$records" 600 40 2>/dev/null || xdotool windowmove "$records" 600 40
+  wait_for "$e2e_patience" moved_by "$records" 600 40 0 0 || true
+  point_away
+  wait_for "$e2e_patience" status_bar_empty "$main" || true
+  glide_to "$main" 52 48  # the New button
+  check "with Records open, pointing at New shows a hint" wait_for "$e2e_patience" status_bar_shows_text "$main"
+  new_hint=$(status_bar "$main")
+  glide_to "$main" 192 329  # the counter
+  check "with Records open, pointing at the counter shows its own hint" \
+    wait_for "$e2e_patience" eval 'status_bar_shows_text "$main" && [ "$(status_bar "$main")" != "$new_hint" ]'
+  point_away
+  check "with Records open, the status bar empties once the pointer leaves" \
+    wait_for "$e2e_patience" status_bar_empty "$main"
+  click_at "$records" 220 14
+  wait_for "$e2e_patience" window_gone "$records" || fail "Records closes by its close button"
+}
+
 # Every cell but $1 and $2 looks as it did in before_sig.
 others_unchanged() {
   local k
@@ -233,6 +257,29 @@ check_dark_desktop() {
 }
 
 
+# check_quick_double_click MAIN: a quick double-click on the strip neither
+# maximises the window nor leaves it following the pointer: the move each
+# press asks for is called off by its release.
+check_quick_double_click() {
+  local main=$1 x y
+  read -r x y < <(window_position "$main")
+  point_at "$main" 150 12
+  xdotool click --repeat 2 --delay 80 1
+  # A window left following the pointer goes along with it, and no hint
+  # under the pointer reaches the status bar meanwhile.
+  point_away
+  if events_handled "$main" 2>/dev/null && moved_by "$main" "$x" "$y" 0 0; then
+    pass "after a quick double-click on the strip the window stays put"
+  else
+    fail "after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
+    # Escape ends the window manager's move and puts the window back.
+    xdotool key Escape
+    events_handled "$main" || true
+  fi
+  check "a double-click on the strip does not maximise" \
+    eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
+}
+
 check_drags() {
   local main=$1 x y
   read -r x y < <(window_position "$main")
@@ -253,18 +300,7 @@ check_drags() {
   drag "$main" 150 12 40 30 2
   events_handled "$main"
   check "a middle-button drag on the strip does not move the window" moved_by "$main" "$x" "$y" 0 0
-  point_at "$main" 150 12
-  xdotool click --repeat 2 --delay 80 1
-  if ! events_handled "$main" 2>/dev/null; then
-    # The move each press starts can reach the window manager after a quick
-    # click's button is up already; it then moves the window with the
-    # pointer until Escape, which puts it back.
-    notice "FAULT: after a quick double-click on the strip the window followed the pointer (to $(window_position "$main"))"
-    xdotool key Escape
-    events_handled "$main"
-  fi
-  check "a double-click on the strip does not maximise" \
-    eval '[ "$(window_geometry "$main" | cut -d" " -f3,4)" = "259 387" ] && moved_by "$main" "$x" "$y" 0 0'
+  check_quick_double_click "$main"
   click_at "$main" 222 14
   check "\"_\" minimises the window" wait_for "$e2e_patience" sh -c "xprop -id $main WM_STATE | grep -q Iconic"
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true

@@ -52,14 +52,20 @@ wait_for() {
   done
 }
 
-# Starts Xvfb on a display it finds free itself, then openbox on it; exports DISPLAY.
-start_x() {
+# start_xvfb [WIDTHxHEIGHT]: starts Xvfb on a display it finds free itself and
+# waits until it names it; exports DISPLAY.
+start_xvfb() {
   local displayfile=$e2e_tmp/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >"$e2e_tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$displayfile" >"$e2e_tmp/xvfb.log" 2>&1 &
   e2e_xvfb=$!
   e2e_pids+=($!)
   wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; cat "$e2e_tmp/xvfb.log" >&2; return 1; }
   export DISPLAY=:$(head -n 1 "$displayfile")
+}
+
+# Starts Xvfb, then openbox on it; exports DISPLAY.
+start_x() {
+  start_xvfb || return 1
   openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
   e2e_pids+=($!)
   # openbox is ready once it announces itself on the root window.

@@ -95,6 +95,7 @@ check_title "$main" "Квадрон v3.3"
 point_away
 shot "$main" "$shots/main-ru.png"
 check_hints "$main"
+check_hints_under_dialog "$main"
 shoot_dialogs "$main" ru
 check_click_moves "$main"
 check_tile_keys "$main"
