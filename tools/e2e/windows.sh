@@ -176,6 +176,8 @@ press() {
   pointer_to $((x + w / 2)) $((y + h / 2))
   xdotool click 1
 }
+# go TITLE TEXT: presses the button, counting a failure when it cannot.
+go() { press "$@" || fail "the button \"$2\" in \"$1\" can be pressed"; }
 # x_window TITLE: the X window of the first visible window so titled (Wine
 # maps one for its client area, where wintext.exe places it); x_frame
 # WINDOW: the window manager's frame around it, title bar included.
@@ -234,10 +236,13 @@ check_page() {
     return 0
   fi
   pass "$name: the window \"$title\" shows \"$4\""
-  shoot_page "$title" "$shots/installer-$name.png"
+  shoot_page "$title" "$shots/installer-$name.png" || { fail "$name: a screenshot of the window"; return 0; }
   check "$name: every text is Russian" nothing_printed not_russian
   check "$name: no text is cut at the right edge" nothing_printed texts_cut
 }
+
+# setup_ends: the installer started as setup_pid ends within 30 s; sets setup_status.
+setup_ends() { game_pid=$setup_pid; setup_status=-1; wait_game_exit 30 && setup_status=$game_status; }
 
 # The game started from the finish page: sets game_window and game_pid.
 started_game_shows() { game_window=$(xdotool search --onlyvisible --name '^Квадрон v3\.3$' 2>/dev/null | head -n 1); [ -n "$game_window" ]; }
@@ -280,9 +285,8 @@ check "it asks, in English, whether to uninstall the installed copy first" wait_
   showing "Квадрон 3.3 Setup" label 'Квадрон 3.3 is already installed.\n\nDo you want to uninstall the installed version before installing this one?'
 check "with Yes, No and Cancel" eval 'showing "Квадрон 3.3 Setup" button "&Yes" && showing "Квадрон 3.3 Setup" button "&No" &&
                                       showing "Квадрон 3.3 Setup" button Cancel'
-check "Cancel ends the installer" press "Квадрон 3.3 Setup" Cancel
-setup_status=0
-wait "$setup_pid" || setup_status=$?
+go "Квадрон 3.3 Setup" Cancel
+check "Cancel ends the installer" setup_ends
 check "with status 2 (stopped before its pages), the installed copy untouched" eval '[ "$setup_status" -eq 2 ] && [ -f "$programs/kvadron.exe" ]'
 
 # The uninstaller copies itself away and runs from there: wait for the files.
@@ -300,25 +304,25 @@ e2e_pids+=($!)
 check_page "$title_ru" ru-1-welcome label "Вас приветствует мастер установки Квадрон 3.3"
 check "ru-1-welcome: with the installer's own text" \
   showing "$title_ru" label 'Эта программа установит Квадрон 3.3\nна ваш компьютер.\n\nНажмите кнопку "Далее" для продолжения.'
-press "$title_ru" "&Далее >"
+go "$title_ru" "&Далее >"
 check_page "$title_ru" ru-2-licence button "Принима&ю"
-press "$title_ru" "Принима&ю"
+go "$title_ru" "Принима&ю"
 check_page "$title_ru" ru-3-folder label \
   'Программа установит Квадрон 3.3 в указанную папку.\nЧтобы выбрать другую папку, нажмите кнопку "Обзор" и укажите её.\n\nНажмите кнопку "Далее" для продолжения.'
-press "$title_ru" "&Далее >"
+go "$title_ru" "&Далее >"
 check_page "$title_ru" ru-4-start-menu label 'Папка в меню "Пуск"'
-press "$title_ru" "&Установить"
+go "$title_ru" "&Установить"
 check_page "$title_ru" ru-5-finish checked "&Запустить Квадрон 3.3"
 check "the Start menu holds the game and \"Удалить Квадрон\"" \
   eval '[ -f "$start_menu/Квадрон.lnk" ] && [ -f "$start_menu/Удалить Квадрон.lnk" ]'
 check "the uninstall entry keeps the installer's language, Russian (1049)" \
   eval '"$wine" regedit /E "$(winpath "$e2e_tmp/uninstall.reg")" "$uninstall_key" >/dev/null 2>&1 &&
         reg_has "$e2e_tmp/uninstall.reg" "\"InstallerLanguage\"=dword:00000419"'
-press "$title_ru" "&Готово"
+go "$title_ru" "&Готово"
 if wait_for 30 started_game_shows; then
   pass "Готово with \"Запустить\" ticked starts the game"
   check_title "$game_window" "Квадрон v3.3"
-  game_pid=$(window_property "$game_window" _NET_WM_PID)
+  game_pid=$(window_property "$game_window" _NET_WM_PID || true)
   e2e_pids+=("$game_pid")
   point_at "$game_window" 240 12
   click_at "$game_window" 244 14
@@ -332,9 +336,9 @@ echo "e2e-windows: the uninstaller in Russian, on an English system"
 title_un="Удаление Квадрон 3.3"
 "$wine" "$programs/Uninstall.exe" >/dev/null 2>&1 &
 check_page "$title_un" ru-6-uninstall button "Уд&алить"
-press "$title_un" "Уд&алить"
+go "$title_un" "Уд&алить"
 check_page "$title_un" ru-7-uninstalled label "Удаление завершено"
-press "$title_un" "&Закрыть"
+go "$title_un" "&Закрыть"
 check_removed "the uninstaller"
 
 echo "e2e-windows: the installer in Russian over the installed copy"
@@ -345,15 +349,14 @@ e2e_pids+=("$setup_pid")
 check_page "$title_ru" ru-8-reinstall label 'Квадрон 3.3 уже установлен.\n\nУдалить установленную версию перед установкой новой?'
 check "with Да, Нет and Отмена" eval 'showing "$title_ru" button "&Да" && showing "$title_ru" button "&Нет" &&
                                      showing "$title_ru" button Отмена'
-press "$title_ru" "&Да"
+go "$title_ru" "&Да"
 check "Да uninstalls the installed copy, then the installer's pages show" \
   eval 'wait_for "$e2e_patience" showing "$title_ru" label "Вас приветствует мастер установки Квадрон 3.3" &&
         [ ! -e "$programs/kvadron.exe" ] && ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1'
-press "$title_ru" "Отмена"
+go "$title_ru" "Отмена"
 check_page "$title_ru" ru-9-cancel label "Вы действительно хотите отменить установку Квадрон 3.3?"
-press "$title_ru" "&Да"
-setup_status=0
-wait "$setup_pid" || setup_status=$?
-check "Отмена, Да ends the installer, cancelled by the player (status 1, not $setup_status)" [ "$setup_status" -eq 1 ]
+go "$title_ru" "&Да"
+check "Отмена, Да ends the installer" setup_ends
+check "as cancelled by the player (status 1)" [ "$setup_status" -eq 1 ]
 
 e2e_summary e2e-windows
