@@ -6,7 +6,8 @@
  *   <class> <kind>[,disabled] <left> <top> <width> <height> <text>
  *
  * A window's place is that of its client area, which is the X window Wine
- * maps for it; the kind is told at control_kind(); places and sizes are in
+ * maps for it; a control's rectangle is the part of it that its parents
+ * leave visible; the kind is told at control_kind(); places and sizes are in
  * screen pixels (the X server's, under Wine without a virtual desktop).
  * Newlines and tabs in a text print as \n and \t.
  *
@@ -76,8 +77,17 @@ static BOOL CALLBACK print_control(HWND control, LPARAM unused) {
   text[0] = 0;
   /* WM_GETTEXT: a control of another process answers it too. */
   SendMessageTimeoutW(control, WM_GETTEXT, 2048, (LPARAM)text, SMTO_ABORTIFHUNG, 2000, NULL);
+  /* The part of the control its parents leave visible: a control may reach
+   * past the edge of the dialog that holds it, which cuts it there. */
   RECT r;
   GetWindowRect(control, &r);
+  for (HWND parent = GetParent(control); parent; parent = GetParent(parent)) {
+    RECT client;
+    GetClientRect(parent, &client);
+    MapWindowPoints(parent, NULL, (POINT *)&client, 2);
+    IntersectRect(&r, &r, &client);
+    if (!(GetWindowLongW(parent, GWL_STYLE) & WS_CHILD)) break;
+  }
   char numbers[80];
   wsprintfA(numbers, "\t%d\t%d\t%d\t%d\t", (int)r.left, (int)r.top, (int)(r.right - r.left), (int)(r.bottom - r.top));
   write_escaped(class_name);
