@@ -28,8 +28,10 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME kvadron-${PROJECT_VERSION}-windows-x64)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY Kvadron)
-  # The installer's own bookkeeping key; the player's records live in
-  # "SOFTWARE\Norvane\Квадрон v3.0", which the uninstaller leaves alone.
+  # The installer's entry in the list of programs (the key
+  # ...\CurrentVersion\Uninstall\Kvadron) holds all it keeps; the player's
+  # records live in "SOFTWARE\Norvane\Квадрон v3.0" under the current user,
+  # which the uninstaller leaves alone.
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Kvadron)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   set(CPACK_NSIS_PACKAGE_NAME "Квадрон ${PROJECT_VERSION}")
@@ -40,19 +42,9 @@ if(WIN32)
   set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/kvadron.ico)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-  # A 64-bit installer for the 64-bit game (it runs where the game runs, and
-  # under Wine's wine64 alone), and a Unicode one for the Russian names in its
-  # pages, shortcuts and list of programs: CMake's own template, with the
-  # target first.
-  set(nsis_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
-  if(EXISTS ${nsis_template})
-    file(READ ${nsis_template} template)
-    string(SUBSTRING "${template}" 0 3 bom)  # a UTF-8 byte-order mark
-    string(SUBSTRING "${template}" 3 -1 body)
-    file(WRITE ${CMAKE_BINARY_DIR}/nsis/NSIS.template.in "${bom}Target amd64-unicode\n${body}")
-    list(APPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/nsis)
-  endif()
+  # The installer's script is cmake/NSIS.template.in (cmake/ is on the
+  # module path CPack searches): in the player's language, asking before it
+  # installs over an installed copy, and offering to start the game.
   set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 else()
   set(CPACK_GENERATOR DEB)
