@@ -210,10 +210,14 @@ QString BoardPanel::cellName(int row, int column) const {
 }
 
 void BoardPanel::tell(const QString& text) {
+  note(text);
+  if (!text.isEmpty()) focusReadingCell();
+}
+
+void BoardPanel::note(const QString& text) {
   told_ = text;
   QAccessibleEvent told(this, QAccessible::DescriptionChanged);
   announce(told);
-  if (!text.isEmpty()) focusReadingCell();
 }
 
 void BoardPanel::tellAt(const QWidget* panel, const QString& text) {

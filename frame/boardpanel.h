@@ -47,6 +47,8 @@ class BoardPanel : public BevelPanel {
   void tell(const QString& text);
   // Moves the reading place to the cell where `panel` stands, then tells.
   void tellAt(const QWidget* panel, const QString& text);
+  // Tells without taking the screen reader's focus anywhere.
+  void note(const QString& text);
   QString told() const { return told_; }
 
   // The cell (row by row) the screen reader is at.
