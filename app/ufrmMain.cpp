@@ -2,6 +2,7 @@
 // the shuffle, the solve test and closing.
 #include "app/ufrmMain.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -34,6 +35,14 @@ namespace {
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
 
+// The main window is a window to a screen reader, which reads its title
+// as such; a plain widget would be a filler.
+QAccessibleInterface* mainWindowInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String("TfrmMain")) return nullptr;
+  auto* window = qobject_cast<QWidget*>(object);
+  return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 BoardPanel* makeBoard(QWidget* parent) {
   auto* board = new BoardPanel(parent, 4, 4, QPoint(8, 8), TileStep);
   board->setObjectName(QStringLiteral("ParentPanel"));
@@ -58,7 +67,7 @@ TfrmMain::TfrmMain(MainSettings settings)
     // frmMain names this window from the start: every other window reaches
     // the game through it, even while the first shuffle runs.
     : frame_((frmMain = this, new FormFrame(this, QSize(259, 387), builtInTitle, 234))),
-      btnHelp(makeButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе"),
+      btnHelp(makeButton(frame_->Panel, "btnHelp", QStringLiteral("?"), QStringLiteral("О программе (F1)"),
                          QRect(190, 4, 20, 20))),
       btnMin(
           makeButton(frame_->Panel, "btnMin", QStringLiteral("_"), QStringLiteral("Свернуть"), QRect(212, 4, 20, 20))),
@@ -79,20 +88,22 @@ TfrmMain::TfrmMain(MainSettings settings)
       StatusBar1(new QStatusBar(frame_->Panel)),
       texts_{builtInText(lang::TileHomeText),    builtInText(lang::TileAwayText),
              builtInText(lang::MovedText),       builtInText(lang::NotMovedText),
-             builtInText(lang::SolvedText),      builtInText(lang::EndWithoutSavingText),
+             builtInText(lang::SolvedText),      builtInText(lang::NewGameText),
+             builtInText(lang::CounterText),     builtInText(lang::EndWithoutSavingText),
              builtInText(lang::DamagedFileText), builtInText(lang::DamagedFileCaption)},
       settings_(std::move(settings)) {
   // 1. The window and its controls.
+  static const bool factoryInstalled = (QAccessible::installFactory(mainWindowInterface), true);
+  (void)factoryInstalled;
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(appTitle);
   btnHelp->raise();
   btnMin->raise();
   Panel17->setCursor(Qt::PointingHandCursor);
   ParentPanel->setCursor(Qt::PointingHandCursor);
-  lblXod->setCaption(QStringLiteral("0"));
   lblXod->setFont(pixelFont(uiFamily, 11, true));
   lblXod->setAccessibleRole(QAccessible::StaticText);
-  lblXod->setAccessibleName(Label3->text());
+  showCount();
   setHint(lblXod, QStringLiteral("Количество сделанных ходов"));
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setGeometry(8, 343, 244, 18);
@@ -124,7 +135,13 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnRecords, &QAbstractButton::clicked, this, &TfrmMain::btnRecordsClick);
   connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
   connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
-  frame_->setKeyPreview([this](QKeyEvent* event) { FormKeyDown(event); });
+  frame_->setKeyPreview([this](QKeyEvent* event) {
+    FormKeyDown(event);
+    // F1, the usual help key, opens About in every language.
+    if (event->key() == Qt::Key_F1 && !closed_ && btnHelp->isEnabled() && btnHelp->isVisible()) btnHelp->click();
+  });
+  // The board takes the keys' focus, so that a screen reader is on it.
+  ParentPanel->setFocus();
   hints_ = new HintTracker(StatusBar1, this);
 
   languageFile_ = settings_.languageFile.empty()
@@ -166,16 +183,14 @@ TextTargets TfrmMain::textTargets() {
   addButtonTargets(targets, btnRecords);
   addButtonTargets(targets, btnOptions);
   targets["lblXod.hint"] = setsHint(lblXod);
-  targets["Label3"] = [this](const QString& legend) {
-    Label3->setText(legend);
-    lblXod->setAccessibleName(legend);
-  };
+  targets["Label3"] = setsText(Label3);
   addNameTarget(targets, ParentPanel);
   targets["ParentPanel.cell"] = [this](const QString& cell) { ParentPanel->setCellText(cell); };
   targets["ParentPanel.empty"] = [this](const QString& cell) { ParentPanel->setEmptyCellText(cell); };
   for (auto [target, spoken] :
        {std::pair{"tile.home", &texts_.home}, std::pair{"tile.away", &texts_.away}, std::pair{"moved", &texts_.moved},
         std::pair{"notMoved", &texts_.notMoved}, std::pair{"solved", &texts_.solved},
+        std::pair{"newGame", &texts_.newGame}, std::pair{"counter", &texts_.counter},
         std::pair{"endWithoutSaving", &texts_.endWithoutSaving}, std::pair{"DamagedText", &texts_.damaged},
         std::pair{"DamagedCaption", &texts_.damagedCaption}})
     targets[target] = [spoken](const QString& value) { *spoken = value; };
@@ -185,6 +200,7 @@ TextTargets TfrmMain::textTargets() {
 void TfrmMain::ApplyLanguage(int number) {
   if (!applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) return;
   hints_->refresh();
+  showCount();
   for (int n = 1; n <= 15; ++n) describePlace(tile(n));
   ParentPanel->allCellsChanged();
   // Qt's own texts (the colour dialog, message box buttons) follow.
@@ -244,22 +260,46 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   }
   recolor(sender);
   if (GameState == QLatin1String("playgame")) {
-    lblXod->setCaption(QString::number(MoveCount));
+    showCount();
     tellMove(sender, moved);
     CheckSolved();
   }
 }
 
+void TfrmMain::showCount() {
+  const QString count = QString::number(MoveCount);
+  lblXod->setCaption(count);
+  const QString counter = fillIn(texts_.counter, {count});
+  lblXod->setAccessibleName(counter);
+  ParentPanel->setStatus(counter);
+}
+
+bool TfrmMain::solved() const {
+  for (int n = 1; n <= 15; ++n)
+    if (!onHomeCell(tile(n))) return false;
+  return true;
+}
+
 void TfrmMain::tellMove(BevelPanel* sender, bool moved) {
-  if (sender == tile(16)) return;  // a key that is no tile's: nothing to tell
-  if (!moved) {
-    ParentPanel->tell(fillIn(texts_.notMoved, {sender->caption()}));
-    return;
+  QString told;
+  if (sender != tile(16)) {  // a key that is no tile's has nothing of its own to tell
+    if (moved) {
+      ParentPanel->cellsChanged({sender, tile(16)});
+      const QString row = QString::number((sender->y() - 8) / TileStep + 1);
+      const QString column = QString::number((sender->x() - 8) / TileStep + 1);
+      told = fillIn(texts_.moved, {sender->caption(), row, column, QString::number(MoveCount)});
+    } else {
+      // With the count, which the reading place tells on demand.
+      told = fillIn(texts_.notMoved, {sender->caption()}) + QStringLiteral(". ") + lblXod->accessibleName();
+    }
   }
-  ParentPanel->cellsChanged({sender, tile(16)});
-  const QString row = QString::number((sender->y() - 8) / TileStep + 1);
-  const QString column = QString::number((sender->x() - 8) / TileStep + 1);
-  ParentPanel->tell(fillIn(texts_.moved, {sender->caption(), row, column, QString::number(MoveCount)}));
+  // The solve is told with the move that made it: a screen reader speaks
+  // one text per cell it is taken to.
+  if (solved()) {
+    const QString solvedText = fillIn(texts_.solved, {QString::number(MoveCount)});
+    told = told.isEmpty() ? solvedText : told + QStringLiteral(". ") + solvedText;
+  }
+  if (!told.isEmpty()) ParentPanel->tellAt(sender, told);
 }
 
 void TfrmMain::RecolorTiles() {
@@ -281,7 +321,7 @@ void TfrmMain::NewGame() {
   random_.seed(std::mt19937::result_type(settings_.clock()));
   GameState = QStringLiteral("newgame");
   MoveCount = 0;
-  lblXod->setCaption(QStringLiteral("0"));
+  showCount();
   ParentPanel->tell(QString());  // what the last game told is over with it
   // A frame shows many steps: painting each one would only slow the shuffle.
   PaintThrottle throttle(this);
@@ -305,19 +345,20 @@ void TfrmMain::NewGame() {
   ProgressBar->setValue(0);
   btnNew->setEnabled(true);
   ParentPanel->allCellsChanged();
+  // Said at the empty cell, the place a player starts from.
+  ParentPanel->tellAt(tile(16), texts_.newGame);
 }
 
 void TfrmMain::CheckSolved() {
-  int home = 0;
-  for (int n = 1; n <= 15; ++n) home += onHomeCell(tile(n)) ? 1 : 0;
-  if (home != 15) return;
-  ParentPanel->tell(fillIn(texts_.solved, {QString::number(MoveCount)}));
-  QAccessibleEvent solved(ParentPanel, QAccessible::Alert);
-  announce(solved);
+  if (!solved()) return;
+  QAccessibleEvent solvedAlert(ParentPanel, QAccessible::Alert);
+  announce(solvedAlert);
   if (MoveCount < RecordNum[9]) {
     TfrmInput frmInput(this, *this, dialogServices());
     frmInput.lblXod->setText(QString::number(MoveCount));
+    frmInput.setSolvedText(fillIn(texts_.solved, {QString::number(MoveCount)}));
     frmInput.exec();
+    focusBoard();
     // The session may have ended while the name was asked for: the program
     // is closing and its data was saved without this result. Keep the
     // result, with the name typed so far, and save once more.
@@ -339,7 +380,23 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
 
-void TfrmMain::btnRecordsClick() { showModal<TfrmRecords>(this, *this, dialogServices()); }
-void TfrmMain::btnOptionsClick() { showModal<TfrmOptions>(this, *this, dialogServices()); }
+void TfrmMain::focusBoard() {
+  if (closed_) return;
+  activateWindow();
+  ParentPanel->setFocus();
+}
 
-void TfrmMain::btnHelpClick() { showModal<TfrmAbout>(this, *this, dialogServices()); }
+void TfrmMain::btnRecordsClick() {
+  showModal<TfrmRecords>(this, *this, dialogServices());
+  focusBoard();
+}
+
+void TfrmMain::btnOptionsClick() {
+  showModal<TfrmOptions>(this, *this, dialogServices());
+  focusBoard();
+}
+
+void TfrmMain::btnHelpClick() {
+  showModal<TfrmAbout>(this, *this, dialogServices());
+  focusBoard();
+}

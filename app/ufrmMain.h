@@ -113,6 +113,11 @@ class TfrmMain : public QWidget, public GameData {
   void btnHelpClick();
   void recolor(BevelPanel* tile);
   void describePlace(BevelPanel* tile);
+  // Shows MoveCount in the counter, which a screen reader reads with it.
+  void showCount();
+  bool solved() const;  // every tile on its home cell
+  // After each dialog: the board has the focus again, for a screen reader.
+  void focusBoard();
   // Tells a screen reader what a click in play did.
   void tellMove(BevelPanel* sender, bool moved);
   bool onHomeCell(const BevelPanel* tile) const;
@@ -123,7 +128,7 @@ class TfrmMain : public QWidget, public GameData {
   // The texts that no control holds, in the language applied last: what a
   // screen reader is told, and the failed save's way out.
   struct Texts {
-    QString home, away, moved, notMoved, solved, endWithoutSaving, damaged, damagedCaption;
+    QString home, away, moved, notMoved, solved, newGame, counter, endWithoutSaving, damaged, damagedCaption;
   } texts_;
 
   MainSettings settings_;

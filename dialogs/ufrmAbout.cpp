@@ -55,6 +55,8 @@ TfrmAbout::TfrmAbout(QWidget* owner, GameData& data, DialogServices services)
       HuperLink(
           makeNamedLabel(frame().Panel, "HuperLink", ContactAddress, QRect(54, 248, 98, 13), linkFont(), clBlue)) {
   setObjectName(QStringLiteral("frmAbout"));
+  // The focus rests here; Tab goes on to the buttons.
+  memoAbout->setFocus();
   frame().Panel->setColor(clWhite);
   Panel2->setColor(clBtnFace);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));

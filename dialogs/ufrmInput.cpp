@@ -57,6 +57,11 @@ TextTargets TfrmInput::textTargets() {
   return targets;
 }
 
+void TfrmInput::setSolvedText(const QString& text) {
+  setAccessibleDescription(text);
+  UserNameText->setAccessibleDescription(text);
+}
+
 void TfrmInput::FormShow() {
   ApplyLanguage(data().LngNum);
   // Typing replaces the offered name rather than adding to it.

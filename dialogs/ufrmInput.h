@@ -36,6 +36,10 @@ class TfrmInput : public FramedDialog {
   QLabel* const lblXod;  // the caller puts the move count here
   FlatButton* const cmdClose;
 
+  // What the solve was ("Solved in 7 moves"): a screen reader says it with
+  // the window and with the name edit, where the window opens.
+  void setSolvedText(const QString& text);
+
   // Ends the modal run unless the name is blank: every way of closing the
   // window (its button, a close request from the window manager) ends here.
   void done(int result) override;

@@ -45,6 +45,8 @@ TfrmLicense::TfrmLicense(QWidget* owner, GameData& data, DialogServices services
       Panel2(makePanel(frame().Panel, "Panel2", QRect(8, 32, 355, 245), BevelPanel::Bevel::Lowered)),
       memoLicense(makeInfoMemo(Panel2, "memoLicense", QRect(7, 7, 341, 231))) {
   setObjectName(QStringLiteral("frmLicense"));
+  // The focus rests here; Tab goes on to the buttons.
+  memoLicense->setFocus();
   memoLicense->setPlainText(licenseText());
   memoLicense->setAccessibleName(builtInText(lang::LicenseMemoName));
 }

@@ -69,6 +69,8 @@ TfrmOptions::TfrmOptions(QWidget* owner, GameData& data, DialogServices services
       Panel4(makeSwatch(Panel3, "Panel4", QRect(16, 55, 41, 26), clRed)),
       cmdNewColor(makeColorButton(Panel3, "cmdNewColor", QStringLiteral("&Изменить"), QRect(112, 55, 73, 26))) {
   setObjectName(QStringLiteral("frmOptions"));
+  // The focus rests here; Tab goes on to the buttons.
+  lstLang->setFocus();
   lstLang->setObjectName(QStringLiteral("lstLang"));
   lstLang->setGeometry(16, 24, 174, 82);
   lstLang->setFrameShape(QFrame::NoFrame);

@@ -3,8 +3,10 @@
 #include "frame/boardpanel.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 #include "frame/announce.h"
 
@@ -16,7 +18,8 @@ class BoardCellAccessible : public QAccessibleInterface,
                             public QAccessibleTableCellInterface,
                             public QAccessibleActionInterface {
  public:
-  BoardCellAccessible(BoardPanel* board, int index) : board_(board), index_(index) {}
+  // A twin is the cell's second interface (see BoardPanel::focusReadingCell).
+  BoardCellAccessible(BoardPanel* board, int index, bool twin) : board_(board), index_(index), twin_(twin) {}
 
   bool isValid() const override { return board_ != nullptr; }
   // A cell is no object of its own; the panels move from cell to cell.
@@ -31,23 +34,24 @@ class BoardCellAccessible : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     if (!board_) return {};
     if (t == QAccessible::Name) return board_->cellName(rowIndex(), columnIndex());
-    if (t == QAccessible::Description) {
-      const BevelPanel* panel = shownPanel();
-      return panel ? panel->accessibleDescription() : QString();
-    }
+    if (t == QAccessible::Description) return board_->cellDescription(index_);
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     if (!board_) return {};
     const QRect cell = board_->cellRect(rowIndex(), columnIndex());
-    return QRect(board_->mapToGlobal(cell.topLeft()), cell.size());
+    // A screen reader takes two objects of one role, name and place for one
+    // and the same: the twin stands a pixel short of the cell's corner.
+    return QRect(board_->mapToGlobal(cell.topLeft()), cell.size() - (twin_ ? QSize(1, 1) : QSize(0, 0)));
   }
   QAccessible::Role role() const override { return QAccessible::Cell; }
   QAccessible::State state() const override {
     QAccessible::State state;
     state.invisible = !board_ || !board_->isVisible();
     state.disabled = !board_ || !board_->isEnabled();
+    state.focusable = true;
+    state.focused = board_ && board_->hasFocus() && board_->readingCell() == index_;
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -64,6 +68,7 @@ class BoardCellAccessible : public QAccessibleInterface,
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
+  int index() const { return index_; }
 
   QStringList actionNames() const override { return shownPanel() ? QStringList{pressAction()} : QStringList{}; }
   // The click runs after the action has returned: it may open a modal
@@ -84,6 +89,7 @@ class BoardCellAccessible : public QAccessibleInterface,
 
   QPointer<BoardPanel> board_;
   const int index_;
+  const bool twin_;
 };
 
 // The board as a table of its cells. Its panels are not its children here:
@@ -101,9 +107,8 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     return index >= 0 && index < childCount() ? board()->cellInterface(index) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (int i = 0; i < childCount(); ++i)
-      if (board()->cellInterface(i) == child) return i;
-    return -1;
+    const auto* cell = dynamic_cast<const BoardCellAccessible*>(child);
+    return cell && cell->table() == this ? cell->index() : -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     for (int i = 0; i < childCount(); ++i) {
@@ -111,6 +116,9 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
       if (cell->rect().contains(x, y)) return cell;
     }
     return nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    return board()->hasFocus() ? board()->cellInterface(board()->readingCell()) : nullptr;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -159,9 +167,11 @@ BoardPanel::BoardPanel(QWidget* parent, int rows, int columns, QPoint firstCell,
       columns_(columns),
       firstCell_(firstCell),
       step_(step),
-      cellIds_(std::size_t(rows * columns), 0) {
+      cellIds_(std::size_t(2 * rows * columns), 0),
+      twins_(std::size_t(rows * columns), 0) {
   static const bool factoryInstalled = (QAccessible::installFactory(boardInterface), true);
   (void)factoryInstalled;
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 BoardPanel::~BoardPanel() {
@@ -203,15 +213,90 @@ void BoardPanel::tell(const QString& text) {
   told_ = text;
   QAccessibleEvent told(this, QAccessible::DescriptionChanged);
   announce(told);
+  if (!text.isEmpty()) focusReadingCell();
+}
+
+void BoardPanel::tellAt(const QWidget* panel, const QString& text) {
+  const int index = cellIndexOf(panel);
+  if (index >= 0) readingCell_ = index;
+  tell(text);
+}
+
+QString BoardPanel::cellDescription(int index) const {
+  if (index == readingCell_ && !told_.isEmpty()) return told_;
+  const BevelPanel* panel = panelAt(index / columns_, index % columns_);
+  const QString own = panel && !panel->isHidden() ? panel->accessibleDescription() : QString();
+  if (index != readingCell_ || status_.isEmpty()) return own;
+  return own.isEmpty() ? status_ : own + QStringLiteral(". ") + status_;
+}
+
+void BoardPanel::setStatus(const QString& text) { status_ = text; }
+
+void BoardPanel::keyPressEvent(QKeyEvent* event) {
+  // Reading the board moves no tile: the arrows only move the reading place.
+  int row = readingCell_ / columns_, column = readingCell_ % columns_;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      column = std::max(column - 1, 0);
+      break;
+    case Qt::Key_Right:
+      column = std::min(column + 1, columns_ - 1);
+      break;
+    case Qt::Key_Up:
+      row = std::max(row - 1, 0);
+      break;
+    case Qt::Key_Down:
+      row = std::min(row + 1, rows_ - 1);
+      break;
+    default:
+      BevelPanel::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  const int index = row * columns_ + column;
+  if (index == readingCell_) return;
+  readingCell_ = index;
+  told_.clear();
+  focusReadingCell();
+}
+
+void BoardPanel::focusInEvent(QFocusEvent* event) {
+  BevelPanel::focusInEvent(event);
+  // The platform announces the board's own focus after this handler: the
+  // cell follows it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (hasFocus()) focusReadingCell();
+      },
+      Qt::QueuedConnection);
+}
+
+void BoardPanel::focusReadingCell() {
+  if (!hasFocus()) return;
+  // A screen reader says nothing when the focus goes to the object it is
+  // already at: the cell's twin stands in for it this time.
+  if (readingCell_ == spokenCell_) twins_[std::size_t(readingCell_)] ^= 1;
+  spokenCell_ = readingCell_;
+  QAccessibleEvent focus(cellInterface(readingCell_), QAccessible::Focus);
+  announce(focus);
+}
+
+void BoardPanel::focusOutEvent(QFocusEvent* event) {
+  BevelPanel::focusOutEvent(event);
+  spokenCell_ = -1;
+}
+
+int BoardPanel::cellIndexOf(const QWidget* panel) const {
+  const QPoint offset = panel->pos() - firstCell_;
+  if (offset.x() % step_ != 0 || offset.y() % step_ != 0) return -1;
+  const int row = offset.y() / step_, column = offset.x() / step_;
+  return row >= 0 && row < rows_ && column >= 0 && column < columns_ ? row * columns_ + column : -1;
 }
 
 void BoardPanel::cellsChanged(std::initializer_list<const QWidget*> panels) {
-  for (const QWidget* panel : panels) {
-    const QPoint offset = panel->pos() - firstCell_;
-    if (offset.x() % step_ != 0 || offset.y() % step_ != 0) continue;
-    const int row = offset.y() / step_, column = offset.x() / step_;
-    if (row >= 0 && row < rows_ && column >= 0 && column < columns_) announceCell(row * columns_ + column);
-  }
+  for (const QWidget* panel : panels)
+    if (const int index = cellIndexOf(panel); index >= 0) announceCell(index);
 }
 
 void BoardPanel::allCellsChanged() {
@@ -219,14 +304,16 @@ void BoardPanel::allCellsChanged() {
 }
 
 QAccessibleInterface* BoardPanel::cellInterface(int index) const {
-  QAccessible::Id& id = cellIds_[std::size_t(index)];
-  if (!id) id = QAccessible::registerAccessibleInterface(new BoardCellAccessible(const_cast<BoardPanel*>(this), index));
+  const bool twin = twins_[std::size_t(index)] != 0;
+  QAccessible::Id& id = cellIds_[std::size_t(2 * index + (twin ? 1 : 0))];
+  if (!id)
+    id = QAccessible::registerAccessibleInterface(new BoardCellAccessible(const_cast<BoardPanel*>(this), index, twin));
   return QAccessible::accessibleInterface(id);
 }
 
 void BoardPanel::announceCell(int index) {
   // Nobody has asked for the cell yet: there is nothing to tell.
-  if (!cellIds_[std::size_t(index)]) return;
+  if (!cellIds_[std::size_t(2 * index + twins_[std::size_t(index)])]) return;
   QAccessibleInterface* cell = cellInterface(index);
   QAccessibleEvent name(cell, QAccessible::NameChanged);
   announce(name);

@@ -1,10 +1,14 @@
 // The board: a bevelled panel whose child panels stand on a grid of square
-// cells, which a screen reader sees as a table of those cells.
+// cells, which a screen reader sees as a table of those cells. The board
+// takes the keyboard focus; its reading place, one cell, is what a screen
+// reader is at: the arrow keys move it, and what the board tells is said
+// there.
 #pragma once
 
 #include <QAccessible>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -36,10 +40,24 @@ class BoardPanel : public BevelPanel {
   void setEmptyCellText(const QString& text);
   QString cellName(int row, int column) const;
 
-  // What the board last told, as its description: the result of a move.
-  // Announces it; an empty text clears it.
+  // What the board last told: the result of a move. It is the description
+  // of the board and of the cell at the reading place; while the board has
+  // the focus, telling moves the screen reader's focus to that cell, so it
+  // is spoken with the cell. An empty text clears it.
   void tell(const QString& text);
+  // Moves the reading place to the cell where `panel` stands, then tells.
+  void tellAt(const QWidget* panel, const QString& text);
   QString told() const { return told_; }
+
+  // The cell (row by row) the screen reader is at.
+  int readingCell() const { return readingCell_; }
+  // What a cell says beside its name: the text told, at the reading place;
+  // else the description of the panel standing there, followed at the
+  // reading place by the status.
+  QString cellDescription(int index) const;
+  // What the reading place says when nothing is told, as a screen reader's
+  // "where am I" asks for it: the state of the game.
+  void setStatus(const QString& text);
 
   // The cells where these panels stand have changed: their names and
   // descriptions are announced again.
@@ -50,8 +68,16 @@ class BoardPanel : public BevelPanel {
   // The screen reader's view of cell `index` (row by row).
   QAccessibleInterface* cellInterface(int index) const;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
  private:
   void announceCell(int index);
+  int cellIndexOf(const QWidget* panel) const;  // -1 off the grid
+  // The screen reader's focus goes to the cell at the reading place.
+  void focusReadingCell();
 
   const int rows_;
   const int columns_;
@@ -60,5 +86,11 @@ class BoardPanel : public BevelPanel {
   QString cellText_;
   QString emptyCellText_;
   QString told_;
-  mutable std::vector<QAccessible::Id> cellIds_;  // made when first asked for
+  QString status_;
+  int readingCell_ = 0;
+  int spokenCell_ = -1;  // the cell last given the screen reader's focus
+  // Two interfaces for each cell, made when first asked for; twins_ says
+  // which of the two stands for the cell now.
+  mutable std::vector<QAccessible::Id> cellIds_;
+  std::vector<std::uint8_t> twins_;
 };

@@ -2,6 +2,8 @@
 #include "frame/flatbutton.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QStyleOptionToolButton>
 
 #include "frame/colors.h"
 #include "frame/fonts.h"
@@ -59,7 +61,7 @@ FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
   static const bool factoryInstalled = (QAccessible::installFactory(flatButtonInterface), true);
   (void)factoryInstalled;
   setAutoRaise(true);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   setCursor(Qt::PointingHandCursor);
   setFont(pixelFont(uiFamily, 11, true));
@@ -73,4 +75,19 @@ void FlatButton::setCaption(const QString& caption) {
   setText(caption);
   // setText makes a Qt mnemonic; the windows' accelerator rules replace it.
   setShortcut(QKeySequence());
+}
+
+void FlatButton::initStyleOption(QStyleOptionToolButton* option) const {
+  QToolButton::initStyleOption(option);
+  option->state &= ~QStyle::State_HasFocus;
+}
+
+void FlatButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    if (isEnabled()) click();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
-// The one button look of the program: a flat speed button that never takes
-// the focus, bold 11-pixel blue caption, hand cursor, '&' marking its accelerator.
+// The one button look of the program: a flat speed button, bold 11-pixel
+// blue caption, hand cursor, '&' marking its accelerator. Tab reaches it, for
+// a player who cannot see the screen, but it never looks focused.
 #pragma once
 
 #include <QToolButton>
@@ -14,4 +15,9 @@ class FlatButton : public QToolButton {
   // The accelerator is pressed by the window's key handling, not by a Qt shortcut.
   void setCaption(const QString& caption);
   QString caption() const { return text(); }
+
+ protected:
+  void initStyleOption(QStyleOptionToolButton* option) const override;
+  // Space, Enter and Return press a button that has the focus.
+  void keyPressEvent(QKeyEvent* event) override;
 };

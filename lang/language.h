@@ -44,6 +44,8 @@ inline constexpr std::string_view MovedText =
     "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4";                                 // tile, row, column, moves
 inline constexpr std::string_view NotMovedText = "Фишка %1 не рядом с пустой клеткой";  // tile
 inline constexpr std::string_view SolvedText = "Собрано! Ходов: %1";                    // moves
+inline constexpr std::string_view NewGameText = "Новая игра";                           // a shuffle has ended
+inline constexpr std::string_view CounterText = "Количество ходов: %1";                 // moves
 inline constexpr std::string_view EndWithoutSavingText = "Выйти без сохранения";
 // The notice that the records file was damaged, shown once at start-up: its
 // text, followed by where the original was kept, and its caption.
@@ -52,7 +54,7 @@ inline constexpr std::string_view DamagedFileText =
 inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
 
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 23> MainKeys{{
+inline constexpr std::array<KeyBinding, 25> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -73,6 +75,8 @@ inline constexpr std::array<KeyBinding, 23> MainKeys{{
     {"frmMain.moved", "moved", MovedText},
     {"frmMain.notMoved", "notMoved", NotMovedText},
     {"frmMain.solved", "solved", SolvedText},
+    {"frmMain.newGame", "newGame", NewGameText},
+    {"frmMain.counter", "counter", CounterText},
     {"frmMain.saveFailed.quit", "endWithoutSaving", EndWithoutSavingText},
     {"frmMain.Damaged.lpText", "DamagedText", DamagedFileText},
     {"frmMain.Damaged.lpCaption", "DamagedCaption", DamagedFileCaption},

@@ -121,7 +121,7 @@ TEST_F(Accessibility, ButtonsCounterAndStatusBarSayWhatTheyShow) {
     const char16_t* name;
     const char16_t* description;
   } buttons[] = {
-      {w->btnHelp, u"О программе", u"О программе"},
+      {w->btnHelp, u"О программе (F1)", u"О программе (F1)"},
       {w->btnMin, u"Свернуть", u"Свернуть"},
       {w->btnClose, u"Закрыть", u"Закрыть"},
       {w->btnNew, u"Новая", u"Начать новую игру"},
@@ -133,9 +133,10 @@ TEST_F(Accessibility, ButtonsCounterAndStatusBarSayWhatTheyShow) {
     EXPECT_EQ(textOf(b.widget, QAccessible::Description), QString::fromUtf16(b.description));
   }
 
-  w->lblXod->setCaption(QStringLiteral("12"));
+  MoveCount = 12;
+  w->Panel1Click(w->tile(16));  // in play, any key shows the count again
   QAccessibleInterface* counter = accessible(w->lblXod);
-  EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("Количество ходов"));
+  EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("Количество ходов: 12")) << "the name carries the count";
   EXPECT_EQ(counter->text(QAccessible::Value), QStringLiteral("12"));
   EXPECT_EQ(counter->text(QAccessible::Description), QStringLiteral("Количество сделанных ходов"));
   ASSERT_NE(counter->valueInterface(), nullptr);
@@ -174,7 +175,7 @@ TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove)
   EXPECT_EQ(boardOf(*w.window)[0], 2);
   EXPECT_EQ(MoveCount, 1);
   EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
-                    QStringLiteral("Фишка 2 не рядом с пустой клеткой")));
+                    QStringLiteral("Фишка 2 не рядом с пустой клеткой. Количество ходов: 1")));
 }
 
 TEST_F(Accessibility, ASolvedBoardIsToldUntilTheNextShuffleBegins) {
@@ -185,10 +186,11 @@ TEST_F(Accessibility, ASolvedBoardIsToldUntilTheNextShuffleBegins) {
   events.clear();
   w->Panel1Click(w->tile(15));
   QAccessibleInterface* board = accessible(w->ParentPanel);
-  EXPECT_TRUE(heard(board, QAccessible::DescriptionChanged, QStringLiteral("Собрано! Ходов: 42")));
+  EXPECT_TRUE(heard(board, QAccessible::DescriptionChanged,
+                    QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 42. Собрано! Ходов: 42")));
   EXPECT_TRUE(heard(board, QAccessible::Alert));
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
-  EXPECT_EQ(board->text(QAccessible::Description), QString()) << "the shuffled board is not solved";
+  EXPECT_EQ(board->text(QAccessible::Description), QStringLiteral("Новая игра")) << "the shuffled board is not solved";
 }
 
 TEST_F(Accessibility, PressesThatOpenAModalWindowReturnBeforeItOpens) {
@@ -234,11 +236,20 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Name), QStringLiteral("Row 1, column 2: tile 1"));
   EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("out of place"));
   EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Name), QStringLiteral("Row 4, column 3: empty"));
-  EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made"));
   w->Panel1Click(w->tile(15));
+  EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made: 7"));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
             QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 7"));
-  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Description), QStringLiteral("in its place"));
+  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Description), textOf(w->ParentPanel, QAccessible::Description))
+      << "the cell the tile went to tells the move";
+  EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("out of place"));
+  w->RecordNum.fill(0);
+  setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
+  events.clear();
+  w->Panel1Click(w->tile(15));
+  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
+                    QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves")));
+  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description), QStringLiteral("New game"));
 }
 
 TEST_F(Accessibility, TheDialogsNameTheirListsEditsSwatchesAndColourButtons) {

@@ -36,7 +36,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
     {
         {"frmMain.caption", "caption", "Квадрон v3.3"},
         {"frmMain.btnClose.hint", "btnClose.hint", "Закрыть"},
-        {"frmMain.btnHelp.hint", "btnHelp.hint", "О программе"},
+        {"frmMain.btnHelp.hint", "btnHelp.hint", "О программе (F1)"},
         {"frmMain.btnMin.hint", "btnMin.hint", "Свернуть"},
         {"frmMain.btnNew", "btnNew", "&Новая"},
         {"frmMain.btnNew.hint", "btnNew.hint", "Начать новую игру"},
@@ -54,6 +54,8 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.moved", "moved", "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4"},
         {"frmMain.notMoved", "notMoved", "Фишка %1 не рядом с пустой клеткой"},
         {"frmMain.solved", "solved", "Собрано! Ходов: %1"},
+        {"frmMain.newGame", "newGame", "Новая игра"},
+        {"frmMain.counter", "counter", "Количество ходов: %1"},
         {"frmMain.saveFailed.quit", "endWithoutSaving", "Выйти без сохранения"},
         {"frmMain.Damaged.lpText", "DamagedText",
          "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},

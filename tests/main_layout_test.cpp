@@ -55,7 +55,7 @@ TEST(MainLayout, CaptionsFontsAndColours) {
     EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
   }
   for (const FlatButton* b : w->findChildren<FlatButton*>()) {
-    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << "never by a click, but Tab reaches it";
     EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(0, 0, 232));
     EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
   }

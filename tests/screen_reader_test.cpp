@@ -1,0 +1,235 @@
+// What a screen reader follows while the game is played from the keyboard:
+// the board holds the focus, each move, far key, solve and new shuffle is
+// told at a cell that the reader's focus is taken to, the arrows read the
+// board without moving a tile, and F1 and Tab reach the windows' buttons.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+#include "dialogs/ufrmAbout.h"
+#include "dialogs/ufrmInput.h"
+#include "dialogs/ufrmRecords.h"
+#include "frame/announce.h"
+#include "tests/dialog_support.h"
+#include "tests/main_window_support.h"
+
+namespace {
+
+// A focus event as the reader gets it: the cell and what it says then.
+struct Focused {
+  QAccessibleInterface* where;
+  int row, column;
+  QString name, description;
+};
+
+class ScreenReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setAnnouncementListener([this](const QAccessibleEvent& event) {
+      if (event.type() != QAccessible::Focus) return;
+      QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId());
+      if (!where || !where->tableCellInterface()) return;
+      EXPECT_TRUE(where->state().focused) << "the cell the reader is taken to says it is focused";
+      focused.push_back({where, where->tableCellInterface()->rowIndex(), where->tableCellInterface()->columnIndex(),
+                         where->text(QAccessible::Name), where->text(QAccessible::Description)});
+    });
+  }
+  void TearDown() override { setAnnouncementListener(nullptr); }
+
+  // Shows the window with `cells` on the board, once the board has the focus
+  // and the reader has been taken to its cell.
+  void start(const std::array<int, 16>& cells) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    ASSERT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus from the start";
+    QCoreApplication::processEvents();
+    setBoard(*w.window, cells);
+    w->RecolorTiles();
+    focused.clear();
+  }
+  // A key without a physical key code: a digit then acts by its key code.
+  void key(int k, const QString& text = {}) { sendKey(w.window.get(), k, Qt::NoModifier, 0, text); }
+  const Focused& last() const { return focused.back(); }
+
+  MainWindowHarness w;
+  std::vector<Focused> focused;
+};
+
+// Tile 4 stands left of the hole in the bottom-right cell; tile 1 is far from it.
+constexpr std::array<int, 16> tile4BesideTheHole = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 4, 16};
+constexpr std::array<int, 16> tile15BesideTheHole = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15};
+
+}  // namespace
+
+TEST_F(ScreenReader, AMoveAndAFarKeyTwiceInARowAreEachToldAtTheTilesCell) {
+  start(tile4BesideTheHole);
+  MoveCount = 6;
+  key(Qt::Key_4, QStringLiteral("4"));
+  ASSERT_EQ(focused.size(), 1u);
+  EXPECT_EQ(boardOf(*w.window)[15], 4) << "the digit moved its tile with the focus on the board";
+  EXPECT_EQ(std::pair(last().row, last().column), std::pair(3, 3));
+  EXPECT_EQ(last().name, QStringLiteral("Ряд 4, столбец 4: фишка 4"));
+  EXPECT_EQ(last().description, QStringLiteral("Фишка 4 сдвинута: ряд 4, столбец 4. Ходов: 7"));
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    key(Qt::Key_1, QStringLiteral("1"));
+    ASSERT_EQ(focused.size(), std::size_t(2 + i)) << "each press takes the reader to the tile";
+    EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
+    EXPECT_EQ(last().name, QStringLiteral("Ряд 1, столбец 1: фишка 1"));
+    EXPECT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 7"));
+  }
+  // A reader speaks no focus that goes to the object it is at, nor to one of
+  // the same role, name and place: the second press must reach another.
+  EXPECT_NE(focused[1].where, focused[2].where);
+  EXPECT_NE(focused[1].where->rect(), focused[2].where->rect());
+  EXPECT_EQ(MoveCount, 7);
+}
+
+TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
+  start(tile4BesideTheHole);
+  MoveCount = 3;
+  key(Qt::Key_1, QStringLiteral("1"));  // the reader is at tile 1, top left
+  const auto board = boardOf(*w.window);
+  focused.clear();
+  const struct {
+    int key;
+    int row, column;
+    const char16_t* name;
+    const char16_t* description;
+  } steps[] = {
+      {Qt::Key_Right, 0, 1, u"Ряд 1, столбец 2: фишка 2", u"на своём месте. Количество ходов: 3"},
+      {Qt::Key_Down, 1, 1, u"Ряд 2, столбец 2: фишка 7", u"не на своём месте. Количество ходов: 3"},
+      {Qt::Key_Left, 1, 0, u"Ряд 2, столбец 1: фишка 6", u"не на своём месте. Количество ходов: 3"},
+      {Qt::Key_Left, 1, 0, nullptr, nullptr},  // the edge: nothing new to tell
+      {Qt::Key_Up, 0, 0, u"Ряд 1, столбец 1: фишка 1", u"на своём месте. Количество ходов: 3"},
+  };
+  std::size_t told = 0;
+  for (const auto& s : steps) {
+    key(s.key);
+    if (!s.name) {
+      EXPECT_EQ(focused.size(), told) << "an arrow at the edge";
+      continue;
+    }
+    ASSERT_EQ(focused.size(), ++told);
+    EXPECT_EQ(std::pair(last().row, last().column), std::pair(s.row, s.column));
+    EXPECT_EQ(last().name, QString::fromUtf16(s.name));
+    EXPECT_EQ(last().description, QString::fromUtf16(s.description));
+  }
+  EXPECT_EQ(boardOf(*w.window), board);
+  EXPECT_EQ(MoveCount, 3);
+  EXPECT_EQ(w->lblXod->caption(), QStringLiteral("3"));
+
+  // A button's letter still presses it: a new game, told at its empty cell.
+  key(0x041D, QStringLiteral("н"));
+  EXPECT_EQ(MoveCount, 0);
+  ASSERT_FALSE(focused.empty());
+  EXPECT_EQ(last().description, QStringLiteral("Новая игра"));
+  EXPECT_TRUE(last().name.endsWith(QStringLiteral(": пусто"))) << last().name.toStdString();
+}
+
+TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
+  for (const bool record : {false, true}) {
+    SCOPED_TRACE(record ? "a record: the name entry opens" : "a full table: no name entry");
+    start(tile15BesideTheHole);
+    w->RecordNum.fill(record ? 9999 : 1);
+    MoveCount = 6;
+    QString entryDescription, editDescription;
+    if (record) {
+      whenModal<TfrmInput>([&](TfrmInput* input) {
+        entryDescription = QAccessible::queryAccessibleInterface(input)->text(QAccessible::Description);
+        editDescription = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Description);
+        input->UserNameText->setText(QStringLiteral("Слепой"));
+        input->close();
+      });
+    }
+    w->Panel1Click(w->tile(15));
+    if (record) QCoreApplication::processEvents();
+    ASSERT_GE(focused.size(), 2u);
+    EXPECT_EQ(std::pair(focused[0].row, focused[0].column), std::pair(3, 2));
+    EXPECT_EQ(focused[0].description,
+              QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 7. Собрано! Ходов: 7"));
+    if (record) {
+      EXPECT_EQ(entryDescription, QStringLiteral("Собрано! Ходов: 7"));
+      EXPECT_EQ(editDescription, QStringLiteral("Собрано! Ходов: 7")) << "the window opens on the edit";
+      EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой"));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+      EXPECT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus again";
+      QCoreApplication::processEvents();  // the reader follows the focus back
+    }
+    // The next shuffle has ended, and says so.
+    EXPECT_EQ(last().description, QStringLiteral("Новая игра"));
+    EXPECT_NE(boardOf(*w.window), solvedBoard);
+  }
+}
+
+TEST_F(ScreenReader, F1OpensAboutInEveryLanguageAndTheBoardHasTheFocusAfterEachDialog) {
+  MainWindowHarness english(1700000000, shippedLanguages());
+  english->ApplyLanguage(2);
+  for (MainWindowHarness* window : {&w, &english}) {
+    TfrmMain& main = *window->window;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const struct {
+      const char* what;
+      std::function<void()> open;
+      const char* dialog;
+    } cases[] = {
+        {"F1", [&] { sendKey(&main, Qt::Key_F1, Qt::NoModifier, 0, {}); }, "TfrmAbout"},
+        {"the Records button", [&] { main.btnRecords->click(); }, "TfrmRecords"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      QString opened;
+      OnModal closeIt([&opened](QWidget* modal) {
+        if (!modal) return;
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+      });
+      c.open();
+      EXPECT_EQ(opened, QLatin1String(c.dialog));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+      EXPECT_TRUE(main.ParentPanel->hasFocus());
+    }
+    main.hide();
+  }
+}
+
+TEST_F(ScreenReader, TheMainWindowIsAWindowNamedByItsTitle) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.window.get());
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Квадрон v3.3"));
+}
+
+TEST_F(ScreenReader, TabReachesEveryButtonOfADialogThatLooksNoDifferentAndEnterPressesIt) {
+  DialogHarness<TfrmRecords> records;
+  records.show();
+  records->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(records.get()));
+  ASSERT_EQ(records->focusWidget(), records->lstRecords) << "the focus starts in the list";
+
+  const QImage unfocused = records->btnReset->grab().toImage();
+  std::vector<QWidget*> reached;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(records->focusWidget(), Qt::Key_Tab);
+    reached.push_back(records->focusWidget());
+  }
+  for (QWidget* button : {static_cast<QWidget*>(records->btnClose), static_cast<QWidget*>(records->btnReset),
+                          static_cast<QWidget*>(records->SpBtClose)})
+    EXPECT_NE(std::find(reached.begin(), reached.end(), button), reached.end()) << button->objectName().toStdString();
+  EXPECT_EQ(reached.back(), records->lstRecords) << "Tab comes round to the list again";
+
+  records->btnReset->setFocus();
+  EXPECT_EQ(records->btnReset->grab().toImage(), unfocused) << "a focused button looks as it did";
+  bool pressed = false;
+  QObject::connect(records->SpBtClose, &QAbstractButton::clicked, [&pressed] { pressed = true; });
+  records->SpBtClose->setFocus();
+  QTest::keyClick(records->SpBtClose, Qt::Key_Return);
+  EXPECT_TRUE(pressed);
+}
