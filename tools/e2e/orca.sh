@@ -71,11 +71,8 @@ cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
 }
 EOF
 
-# The keys as a player has them: Num Lock on for the keypad's digits; US
-# and Russian layouts, US on, so that a Cyrillic accelerator has its key.
-# (A new layout turns Num Lock off: it comes second.)
+# US and Russian layouts, US on, so that a Cyrillic accelerator has its key.
 setxkbmap -layout us,ru
-xdotool key Num_Lock
 
 # Orca refuses to start while another Orca of the same user runs anywhere
 # on the machine: where it can, it runs in a process namespace of its own,

@@ -41,6 +41,7 @@ TEXTS = {
         "new_game": r"Новая игра",
         "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Игровое поле|Ряд \d, столбец \d",
+        "num_lock_on": r"num lock включено",  # Orca's own words
         "records_key": "h",  # the key of Р on the Russian layout
         "records": r"Рекорды",
         "records_buttons": ["Закрыть", "Очистить"],
@@ -67,6 +68,7 @@ TEXTS = {
         "new_game": r"New game",
         "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Board|Row \d, column \d",
+        "num_lock_on": r"(?i)num lock on",
         "records_key": "s",
         "records": r"High scores",
         "records_buttons": ["Close", "Reset"],
@@ -363,11 +365,12 @@ def walk_about(game, speech, t):
         speech.expect("About: closed, Orca is back on the board", t["board"], mark)
 
 
-def move_and_wait(game, board, tile):
-    """Presses the tile's key; waits until the board shows the move."""
+def move_and_wait(game, board, tile, last=False):
+    """Presses the tile's key; waits until the board shows the move (but for
+    the solving move, after which a new shuffle may follow at once)."""
     expected = fifteen_solver.play(board, [tile])
     key(tile_key(tile))
-    if not wait_for(lambda: game.board_now() == expected, PATIENCE):
+    if not last and not wait_for(lambda: game.board_now() == expected, PATIENCE):
         raise Gone("tile %d's key did not move it: the board is %r" % (tile, game.read_board()[0]))
     return expected
 
@@ -394,7 +397,7 @@ def play(game, speech, t, sample_far_and_count):
         if spoken:
             speech.settle(quiet=0.3)
         mark = speech.mark()
-        board = move_and_wait(game, board, tile)
+        board = move_and_wait(game, board, tile, count == len(moves))
         if spoken:
             speech.expect("move %d: Orca says tile %d moved, its row and column, the count" % (count, tile),
                           moved_pattern(t, board, tile, count), mark)
@@ -487,6 +490,14 @@ def main():
     Atspi.init()
     Atspi.get_desktop(0)
     speech = Speech(debug_file)
+    # Num Lock on, for the keypad's tiles, as a player has it; Orca tells the
+    # state (its start reloads the keyboard map, which turns the lock off).
+    mark = speech.mark()
+    key("Num_Lock")
+    if not speech.wait(t["num_lock_on"], mark, 3):
+        mark = speech.mark()
+        key("Num_Lock")
+        speech.expect("Num Lock is on", t["num_lock_on"], mark, 5)
     for part in (game_with_entry, game_full_table):
         try:
             part(game_path, lang, t, speech, work)
