@@ -41,7 +41,8 @@ TEXTS = {
         "new_game": r"Новая игра",
         "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Игровое поле|Ряд \d, столбец \d",
-        "num_lock_on": r"num lock включено",  # Orca's own words
+        "num_lock": r"(?i)num lock",  # Orca's own words, on the lock's state
+        "num_lock_on": r"num lock включено",
         "records_key": "h",  # the key of Р on the Russian layout
         "records": r"Рекорды",
         "records_buttons": ["Закрыть", "Очистить"],
@@ -68,6 +69,7 @@ TEXTS = {
         "new_game": r"New game",
         "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Board|Row \d, column \d",
+        "num_lock": r"(?i)num lock",
         "num_lock_on": r"(?i)num lock on",
         "records_key": "s",
         "records": r"High scores",
@@ -365,6 +367,20 @@ def walk_about(game, speech, t):
         speech.expect("About: closed, Orca is back on the board", t["board"], mark)
 
 
+def num_lock_on(speech, t):
+    """Turns Num Lock on, for the keypad's tiles, as a player has it. Orca
+    tells the new state (it hears keys once the game has the focus)."""
+    speech.settle(quiet=0.4)
+    for _ in range(2):
+        mark = speech.mark()
+        key("Num_Lock")
+        said = speech.wait(t["num_lock"], mark, 5)
+        if said is None or re.search(t["num_lock_on"], said):
+            break
+    check("Num Lock is on, as Orca says", said is not None and re.search(t["num_lock_on"], said) is not None,
+          "Orca said: " + speech.shown(mark))
+
+
 def move_and_wait(game, board, tile, last=False):
     """Presses the tile's key; waits until the board shows the move (but for
     the solving move, after which a new shuffle may follow at once)."""
@@ -387,20 +403,35 @@ def far_tile(board):
 
 
 def play(game, speech, t, sample_far_and_count):
-    """Plays the shown board to solved by its keys, checking what Orca says
-    on a sample of the moves; returns the number of moves."""
+    """Plays the shown board to solved by its keys; returns the number of
+    moves and the mark taken before the solving key. Every move must be
+    spoken before the next key: checked one by one for the first moves and
+    the last but one, in a tally for the rest (a player who waits for the
+    words hears each move; keys faster than Orca can speak have it skip
+    what is stale, which shows nothing of the game)."""
     board = game.steady_board()
     moves = fifteen_solver.solve(board)
     notice("solving in %d moves" % len(moves))
+    unspoken = []
+    missed_in_row = 0  # three in a row unheard: the rest is played without waiting
     for count, tile in enumerate(moves, 1):
-        spoken = count <= SPOKEN_FIRST or count == len(moves) - 1
-        if spoken:
-            speech.settle(quiet=0.3)
+        last = count == len(moves)
+        checked = count <= SPOKEN_FIRST or count == len(moves) - 1
         mark = speech.mark()
-        board = move_and_wait(game, board, tile, count == len(moves))
-        if spoken:
+        board = move_and_wait(game, board, tile, last)
+        if last:
+            every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
+            return len(moves), mark
+        pattern = moved_pattern(t, board, tile, count)
+        if checked:
             speech.expect("move %d: Orca says tile %d moved, its row and column, the count" % (count, tile),
-                          moved_pattern(t, board, tile, count), mark)
+                          pattern, mark)
+        elif missed_in_row < 3:
+            if speech.wait(pattern, mark, 5) is None:
+                unspoken.append("move %d (tile %d): %s" % (count, tile, speech.shown(mark)))
+                missed_in_row += 1
+            else:
+                missed_in_row = 0
         if count == SPOKEN_FIRST and sample_far_and_count:
             far = far_tile(board)
             speech.settle(quiet=0.3)
@@ -414,8 +445,13 @@ def play(game, speech, t, sample_far_and_count):
             key(WHERE_AM_I)
             speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
                           t["count"].format(count=count), mark)
-        last_mark = mark
-    return len(moves), last_mark
+    raise Gone("the solver gave no moves")
+
+
+def every_move_spoken(unspoken, total, gave_up):
+    check("every move in between was spoken before the next key (%d of %d unheard%s)"
+          % (len(unspoken), total, ", then no more waited for" if gave_up else ""),
+          not unspoken, "; ".join(unspoken[:3]))
 
 
 def game_with_entry(game_path, lang, t, speech, work):
@@ -425,7 +461,7 @@ def game_with_entry(game_path, lang, t, speech, work):
     game = Game(game_path, config)
     try:
         speech.expect("the game's start: Orca says its title", t["title"], mark, 30)
-        speech.settle()
+        num_lock_on(speech, t)
         walk_dialog(game, speech, t, "Records", [t["records_key"]], "records", "records_buttons")
         walk_dialog(game, speech, t, "Options", [t["options_key"]], "options", "options_buttons")
         walk_about(game, speech, t)
@@ -474,7 +510,7 @@ def game_full_table(game_path, lang, t, speech, work):
     game = Game(game_path, config)
     try:
         speech.expect("full table: the game's start, Orca says its title", t["title"], mark, 30)
-        speech.settle()
+        num_lock_on(speech, t)
         count, mark = play(game, speech, t, False)
         speech.expect("full table: at the solve Orca says the solve with its count, %d" % count,
                       t["solved"].format(count=count), mark)
@@ -490,14 +526,6 @@ def main():
     Atspi.init()
     Atspi.get_desktop(0)
     speech = Speech(debug_file)
-    # Num Lock on, for the keypad's tiles, as a player has it; Orca tells the
-    # state (its start reloads the keyboard map, which turns the lock off).
-    mark = speech.mark()
-    key("Num_Lock")
-    if not speech.wait(t["num_lock_on"], mark, 3):
-        mark = speech.mark()
-        key("Num_Lock")
-        speech.expect("Num Lock is on", t["num_lock_on"], mark, 5)
     for part in (game_with_entry, game_full_table):
         try:
             part(game_path, lang, t, speech, work)
