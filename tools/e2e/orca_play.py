@@ -302,9 +302,22 @@ def tab_through(speech, t, what, buttons, tabs=8):
         transcript.append(speech.shown(mark))
 
 
+def tab_to(speech, button, tabs=6):
+    """Presses Tab until Orca names the button; returns whether it did."""
+    for _ in range(tabs):
+        speech.settle(quiet=0.4)
+        before = speech.mark()
+        key("Tab")
+        if speech.wait(r"\b%s\b" % re.escape(button), before, 3):
+            speech.settle(quiet=0.4)
+            return True
+    return False
+
+
 def walk_dialog(game, speech, t, what, open_keys, title_key, buttons_key, close_key="Escape"):
     """Opens a dialog by its key, hears its title, tabs through its buttons,
-    closes it; returns whether it closed."""
+    closes it by Escape, or by Enter on its Close button (close_key
+    "Return"); returns whether it closed."""
     speech.settle()
     mark = speech.mark()
     key(*open_keys)
@@ -314,11 +327,17 @@ def walk_dialog(game, speech, t, what, open_keys, title_key, buttons_key, close_
         return True
     speech.expect("%s: Orca says its title" % what, t[title_key], mark)
     tab_through(speech, t, what, t[buttons_key])
+    how = close_key
+    if close_key == "Return":
+        close = t[buttons_key][0]
+        how = "Enter on \"%s\"" % close
+        if not check("%s: Tab reaches \"%s\"" % (what, close), tab_to(speech, close)):
+            return False
     speech.settle()
     mark = speech.mark()
     key(close_key)
     closed = no_dialog(game)
-    check("%s: %s closes it" % (what, close_key), closed)
+    check("%s: %s closes it" % (what, how), closed)
     if closed:
         speech.expect("%s: closed, Orca is back on the board" % what, t["board"], mark)
     return closed
@@ -337,25 +356,22 @@ def walk_about(game, speech, t):
     tab_through(speech, t, "About", t["about_buttons"])
     # Tab on to the licence button, then Enter presses it.
     licence = None
-    for _ in range(6):
-        speech.settle(quiet=0.4)
-        before = speech.mark()
-        key("Tab")
-        if speech.wait(r"\b%s\b" % re.escape(t["about_buttons"][1]), before, 3):
-            speech.settle(quiet=0.4)
-            mark = speech.mark()
-            key("Return")
-            licence = wait_dialog(game, t["licence"], 5)
-            break
+    if tab_to(speech, t["about_buttons"][1]):
+        mark = speech.mark()
+        key("Return")
+        licence = wait_dialog(game, t["licence"], 5)
     check("About: Enter on the licence button opens the licence", licence is not None)
     if licence is not None:
         speech.expect("Licence: Orca says its title", t["licence"], mark)
         tab_through(speech, t, "Licence", t["licence_buttons"])
-        speech.settle()
-        mark = speech.mark()
-        key("Escape")
-        closed = wait_for(lambda: wait_dialog(game, t["licence"], 0) is None, PATIENCE)
-        check("Licence: Escape closes it, About stays", closed and wait_dialog(game, t["about"], 1) is not None)
+        close = t["licence_buttons"][0]
+        closed = False
+        if check("Licence: Tab reaches \"%s\"" % close, tab_to(speech, close)):
+            mark = speech.mark()
+            key("Return")
+            closed = wait_for(lambda: wait_dialog(game, t["licence"], 0) is None, PATIENCE)
+        check("Licence: Enter on \"%s\" closes it, About stays" % close,
+              closed and wait_dialog(game, t["about"], 1) is not None)
         if closed:
             speech.expect("Licence: closed, Orca is back in About", t["about"], mark)
     speech.settle()
@@ -462,7 +478,7 @@ def game_with_entry(game_path, lang, t, speech, work):
     try:
         speech.expect("the game's start: Orca says its title", t["title"], mark, 30)
         num_lock_on(speech, t)
-        walk_dialog(game, speech, t, "Records", [t["records_key"]], "records", "records_buttons")
+        walk_dialog(game, speech, t, "Records", [t["records_key"]], "records", "records_buttons", "Return")
         walk_dialog(game, speech, t, "Options", [t["options_key"]], "options", "options_buttons")
         walk_about(game, speech, t)
 
