@@ -19,6 +19,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -180,13 +181,16 @@ class Speech:
     def shown(self, mark):
         return " | ".join(self.since(mark)) or "(nothing)"
 
-    def expect(self, what, pattern, mark, seconds=PATIENCE):
+    def expect(self, what, pattern, mark, seconds=PATIENCE, whole=False):
         """A check that Orca said something matching since the mark; on
-        failure, prints everything said since the mark."""
+        failure, prints everything said since the mark. The transcript
+        keeps the matching text, or with `whole` all that was said."""
         text = self.wait(pattern, mark, seconds)
         check(what, text is not None, "Orca said: " + self.shown(mark))
         if text is not None:
-            transcript.append(text)
+            if whole:
+                self.settle(quiet=0.4)
+            transcript.append(self.shown(mark) if whole else text)
         return text
 
 
@@ -233,8 +237,7 @@ class Game(atspi_play.Game):
     """The game started as a player starts it: accessibility is on because
     Orca asked for it, not forced."""
 
-    def __init__(self, game, config):  # noqa: super().__init__ forces accessibility on
-        import tempfile
+    def __init__(self, game, config):  # not the base's, which forces accessibility on
         self.config = config
         self.log = tempfile.TemporaryFile()
         env = dict(os.environ, XDG_CONFIG_HOME=config)
@@ -460,7 +463,7 @@ def play(game, speech, t, sample_far_and_count):
             mark = speech.mark()
             key(WHERE_AM_I)
             speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
-                          t["count"].format(count=count), mark)
+                          t["count"].format(count=count), mark, whole=True)
     raise Gone("the solver gave no moves")
 
 
@@ -470,7 +473,7 @@ def every_move_spoken(unspoken, total, gave_up):
           not unspoken, "; ".join(unspoken[:3]))
 
 
-def game_with_entry(game_path, lang, t, speech, work):
+def game_with_entry(game_path, t, speech, work):
     config = os.path.join(work, "free")
     write_key(config, [("LngNum", "dword:%08x" % t["lngnum"])])
     mark = speech.mark()
@@ -516,7 +519,7 @@ def game_with_entry(game_path, lang, t, speech, work):
         game.end()
 
 
-def game_full_table(game_path, lang, t, speech, work):
+def game_full_table(game_path, t, speech, work):
     config = os.path.join(work, "full")
     values = [("LngNum", "dword:%08x" % t["lngnum"])]
     for n in range(1, 11):
@@ -544,7 +547,7 @@ def main():
     speech = Speech(debug_file)
     for part in (game_with_entry, game_full_table):
         try:
-            part(game_path, lang, t, speech, work)
+            part(game_path, t, speech, work)
         except Gone as gone:
             check("the game could be played with Orca", False, str(gone))
     print("  --   what Orca said at the checked steps:")
