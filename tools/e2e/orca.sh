@@ -38,7 +38,7 @@ home=$e2e_tmp/home
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME"
 # All sound goes into ALSA's null device.
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 
 # speech-dispatcher with the espeak-ng module, on its usual socket in the
 # runtime directory, where Orca looks for it.
