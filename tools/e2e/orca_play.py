@@ -25,7 +25,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_play  # noqa: E402
 import fifteen_solver  # noqa: E402
-from atspi_play import Atspi, Gone, children, find, wait_for  # noqa: E402
+from atspi_play import Atspi, Gone, children, find, has, wait_for  # noqa: E402
 
 # What Orca must say, per language, as regular expressions. {tile}, {row},
 # {column} and {count} are filled in (row and column count from 1). A list
@@ -42,6 +42,7 @@ TEXTS = {
         "new_game": r"Новая игра",
         "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Игровое поле|Ряд \d, столбец \d",
+        "cell": r"Ряд {row}, столбец {column}: (фишка \d+|пусто)",
         "num_lock": r"(?i)num lock",  # Orca's own words, on the lock's state
         "num_lock_on": r"num lock включено",
         "records_key": "h",  # the key of Р on the Russian layout
@@ -70,6 +71,7 @@ TEXTS = {
         "new_game": r"New game",
         "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Board|Row \d, column \d",
+        "cell": r"Row {row}, column {column}: (tile \d+|empty)",
         "num_lock": r"(?i)num lock",
         "num_lock_on": r"(?i)num lock on",
         "records_key": "s",
@@ -91,6 +93,10 @@ TEXTS = {
 
 # Orca's "Where am I" in its laptop layout: the Orca key (Caps Lock) with Return.
 WHERE_AM_I = "Caps_Lock+Return"
+# Its "read title", the Orca key with "/", the slash given by its X key
+# code (evdev's 61): by its name xdotool would take the "/" of the Russian
+# layout, which needs Shift, and Orca would not know the key.
+READ_TITLE = "Caps_Lock+61"
 # Moves whose speech is checked at the start of a game; the rest are played
 # fast, but for the last two.
 SPOKEN_FIRST = 3
@@ -251,6 +257,7 @@ class Game(atspi_play.Game):
         if self.main is None:
             raise Gone("no window with the board came up")
         self.board = find(self.main, lambda a: a.get_role() == Atspi.Role.TABLE)
+        self.counter = find(self.main, lambda a: has(a, "Value") and a.get_role() == Atspi.Role.LABEL)
 
     def board_now(self):
         """The board as the tree tells it, or None while it reads wrong (as
@@ -415,6 +422,35 @@ def moved_pattern(t, board_after, tile, count):
     return t["moved"].format(tile=tile, row=cell // 4 + 1, column=cell % 4 + 1, count=count)
 
 
+def focused_cell(game):
+    """The board's focused cell as (row, column), counted from 0, or None."""
+    for index in range(game.board.get_child_count()):
+        cell = game.board.get_child_at_index(index)
+        if cell.get_state_set().contains(Atspi.StateType.FOCUSED):
+            return game.board.get_row_at_index(index), game.board.get_column_at_index(index)
+    return None
+
+
+def explore_by_arrows(game, speech, t, board, count):
+    """Arrows move Orca through the board's cells, reading them; no tile
+    moves and the count stays."""
+    start = wait_for(lambda: focused_cell(game), 5)
+    if not check("a cell of the board has the focus", start is not None):
+        return
+    row, column = start
+    for arrow, dr, dc in (("Right", 0, 1), ("Left", 0, -1)) if column < 3 else (("Left", 0, -1), ("Right", 0, 1)):
+        row, column = row + dr, column + dc
+        speech.settle(quiet=0.3)
+        mark = speech.mark()
+        key(arrow)
+        speech.expect("the %s arrow: Orca reads the cell at row %d, column %d" % (arrow, row + 1, column + 1),
+                      t["cell"].format(row=row + 1, column=column + 1), mark)
+    same = game.steady_board() == board
+    if game.counter is not None:
+        same = same and int(Atspi.Value.get_current_value(game.counter)) == count
+    check("the arrows moved no tile and left the count", same)
+
+
 def far_tile(board):
     empty = board.index(0)
     near = set(fifteen_solver.neighbours(empty))
@@ -464,6 +500,7 @@ def play(game, speech, t, sample_far_and_count):
             key(WHERE_AM_I)
             speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
                           t["count"].format(count=count), mark, whole=True)
+            explore_by_arrows(game, speech, t, board, count)
     raise Gone("the solver gave no moves")
 
 
@@ -481,6 +518,9 @@ def game_with_entry(game_path, t, speech, work):
     try:
         speech.expect("the game's start: Orca says its title", t["title"], mark, 30)
         num_lock_on(speech, t)
+        mark = speech.mark()
+        key(READ_TITLE)
+        speech.expect("Orca's read title (Orca+/): the window's title", t["title"], mark)
         walk_dialog(game, speech, t, "Records", [t["records_key"]], "records", "records_buttons", "Return")
         walk_dialog(game, speech, t, "Options", [t["options_key"]], "options", "options_buttons")
         walk_about(game, speech, t)
