@@ -445,6 +445,8 @@ def explore_by_arrows(game, speech, t, board, count):
         key(arrow)
         speech.expect("the %s arrow: Orca reads the cell at row %d, column %d" % (arrow, row + 1, column + 1),
                       t["cell"].format(row=row + 1, column=column + 1), mark)
+        check("the %s arrow: the focus is on that cell" % arrow,
+              wait_for(lambda: focused_cell(game) == (row, column), 5) is not None, str(focused_cell(game)))
     same = game.steady_board() == board
     if game.counter is not None:
         same = same and int(Atspi.Value.get_current_value(game.counter)) == count
