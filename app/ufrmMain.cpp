@@ -367,6 +367,10 @@ void TfrmMain::CheckSolved() {
     RecordUser[9] = ended && frmInput.PlayerName.isEmpty() ? frmInput.UserNameText->text() : frmInput.PlayerName;
     SortRecords();
     if (ended) saveOnEnd();
+  } else {
+    // The shuffle would change the board before a screen reader has read
+    // the solve; the player's keys wait too.
+    ParentPanel->letTheReaderRead(std::chrono::seconds(3));
   }
   if (closed_) return;
   NewGame();

@@ -3,6 +3,8 @@
 #include "frame/boardpanel.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +36,10 @@ class BoardCellAccessible : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     if (!board_) return {};
     if (t == QAccessible::Name) return board_->cellName(rowIndex(), columnIndex());
-    if (t == QAccessible::Description) return board_->cellDescription(index_);
+    if (t == QAccessible::Description) {
+      board_->cellRead(index_);
+      return board_->cellDescription(index_);
+    }
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -232,6 +237,21 @@ QString BoardPanel::cellDescription(int index) const {
 
 void BoardPanel::setStatus(const QString& text) { status_ = text; }
 
+void BoardPanel::cellRead(int index) {
+  if (index == spokenCell_) spokenCellRead_ = true;
+}
+
+bool BoardPanel::letTheReaderRead(std::chrono::milliseconds patience) {
+  if (!announcementsHeard() || spokenCell_ < 0) return true;
+  QElapsedTimer waited;
+  waited.start();
+  while (!spokenCellRead_ && waited.elapsed() < patience.count()) {
+    const auto left = int(patience.count() - waited.elapsed());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, left);
+  }
+  return spokenCellRead_;
+}
+
 void BoardPanel::keyPressEvent(QKeyEvent* event) {
   // Reading the board moves no tile: the arrows only move the reading place.
   int row = readingCell_ / columns_, column = readingCell_ % columns_;
@@ -278,6 +298,7 @@ void BoardPanel::focusReadingCell() {
   // already at: the cell's twin stands in for it this time.
   if (readingCell_ == spokenCell_) twins_[std::size_t(readingCell_)] ^= 1;
   spokenCell_ = readingCell_;
+  spokenCellRead_ = false;
   QAccessibleEvent focus(cellInterface(readingCell_), QAccessible::Focus);
   announce(focus);
 }

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QPoint>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -59,6 +60,15 @@ class BoardPanel : public BevelPanel {
   // "where am I" asks for it: the state of the game.
   void setStatus(const QString& text);
 
+  // A screen reader reads a cell when it comes to the focus event, which
+  // may be after the board has changed again. Before a change that follows
+  // a tell at once, this handles all but the player's events until the
+  // reader has asked what the cell it was taken to says, for `patience` at
+  // most; at once when no assistive technology listens. True when read.
+  bool letTheReaderRead(std::chrono::milliseconds patience);
+  // The description of the cell has been asked for.
+  void cellRead(int index);
+
   // The cells where these panels stand have changed: their names and
   // descriptions are announced again.
   void cellsChanged(std::initializer_list<const QWidget*> panels);
@@ -89,6 +99,7 @@ class BoardPanel : public BevelPanel {
   QString status_;
   int readingCell_ = 0;
   int spokenCell_ = -1;  // the cell last given the screen reader's focus
+  bool spokenCellRead_ = false;
   // Two interfaces for each cell, made when first asked for; twins_ says
   // which of the two stands for the cell now.
   mutable std::vector<QAccessible::Id> cellIds_;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "dialogs/ufrmAbout.h"
@@ -232,4 +233,29 @@ TEST_F(ScreenReader, TabReachesEveryButtonOfADialogThatLooksNoDifferentAndEnterP
   records->SpBtClose->setFocus();
   QTest::keyClick(records->SpBtClose, Qt::Key_Return);
   EXPECT_TRUE(pressed);
+}
+
+TEST_F(ScreenReader, WithNoNameEntryTheNextShuffleWaitsUntilTheReaderHasReadTheSolve) {
+  start(tile15BesideTheHole);
+  w->RecordNum.fill(1);  // a full table
+  MoveCount = 6;
+  // A reader comes to the focus event a while after it was sent, and only
+  // then reads the cell it names.
+  std::vector<QAccessibleInterface*> taken;
+  setAnnouncementListener([&taken](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::Focus) taken.push_back(QAccessible::accessibleInterface(event.uniqueId()));
+  });
+  QString read;
+  std::array<int, 16> boardWhenRead{};
+  QTimer::singleShot(50, [&] {
+    ASSERT_FALSE(taken.empty());
+    read = taken.front()->text(QAccessible::Description);
+    boardWhenRead = boardOf(*w.window);
+  });
+  w->Panel1Click(w->tile(15));
+  EXPECT_EQ(read, QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 7. Собрано! Ходов: 7"));
+  EXPECT_EQ(boardWhenRead, solvedBoard) << "the board stayed solved until it was read";
+  EXPECT_NE(boardOf(*w.window), solvedBoard) << "then the next game was shuffled";
+  ASSERT_GE(taken.size(), 2u);
+  EXPECT_EQ(taken.back()->text(QAccessible::Description), QStringLiteral("Новая игра"));
 }
