@@ -298,6 +298,14 @@ void TfrmMain::tellMove(BevelPanel* sender, bool moved) {
   if (solved()) {
     const QString solvedText = fillIn(texts_.solved, {QString::number(MoveCount)});
     told = told.isEmpty() ? solvedText : told + QStringLiteral(". ") + solvedText;
+    if (MoveCount >= RecordNum[9]) {
+      // No window opens, and the next shuffle follows at once: a screen
+      // reader reads the cell only when it comes to the event, and would
+      // find the new board. The solve is told with the new game instead.
+      ParentPanel->note(told);
+      toldWithNewGame_ = told;
+      return;
+    }
   }
   if (!told.isEmpty()) ParentPanel->tellAt(sender, told);
 }
@@ -346,7 +354,10 @@ void TfrmMain::NewGame() {
   btnNew->setEnabled(true);
   ParentPanel->allCellsChanged();
   // Said at the empty cell, the place a player starts from.
-  ParentPanel->tellAt(tile(16), texts_.newGame);
+  const QString told =
+      toldWithNewGame_.isEmpty() ? texts_.newGame : toldWithNewGame_ + QStringLiteral(". ") + texts_.newGame;
+  toldWithNewGame_.clear();
+  ParentPanel->tellAt(tile(16), told);
 }
 
 void TfrmMain::CheckSolved() {
@@ -367,10 +378,6 @@ void TfrmMain::CheckSolved() {
     RecordUser[9] = ended && frmInput.PlayerName.isEmpty() ? frmInput.UserNameText->text() : frmInput.PlayerName;
     SortRecords();
     if (ended) saveOnEnd();
-  } else {
-    // The shuffle would change the board before a screen reader has read
-    // the solve; the player's keys wait too.
-    ParentPanel->letTheReaderRead(std::chrono::seconds(3));
   }
   if (closed_) return;
   NewGame();

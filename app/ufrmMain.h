@@ -136,7 +136,8 @@ class TfrmMain : public QWidget, public GameData {
   std::array<BevelPanel*, 16> tiles_{};
   HintTracker* hints_ = nullptr;
   std::mt19937 random_;
-  bool closed_ = false;  // the program is ending: the data is saved, or given up
+  bool closed_ = false;      // the program is ending: the data is saved, or given up
+  QString toldWithNewGame_;  // a solve, told when the next shuffle has ended
   // Where the original of a records file that could not be read whole was
   // kept; the player is told once, when the window is first shown.
   std::filesystem::path damagedFile_;

@@ -15,8 +15,6 @@ void announce(QAccessibleEvent& event) {
 
 void setAnnouncementListener(std::function<void(const QAccessibleEvent&)> l) { listener() = std::move(l); }
 
-bool announcementsHeard() { return QAccessible::isActive() || bool(listener()); }
-
 QString fillIn(const QString& text, std::initializer_list<QString> values) {
   QString filled;
   for (qsizetype i = 0; i < text.size(); ++i) {

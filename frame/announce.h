@@ -12,8 +12,6 @@ void announce(QAccessibleEvent& event);
 // Sees every event announced, whether or not a screen reader listens (the
 // platform drops them when none does). For tests; null to stop.
 void setAnnouncementListener(std::function<void(const QAccessibleEvent&)> listener);
-// True while assistive technology, or a listener, hears what is announced.
-bool announcementsHeard();
 
 // `text` with "%1", "%2", ... replaced by the values in order, in one pass:
 // a value is never read for placeholders itself, and a placeholder without a

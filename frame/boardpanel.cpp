@@ -3,8 +3,6 @@
 #include "frame/boardpanel.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -36,10 +34,7 @@ class BoardCellAccessible : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     if (!board_) return {};
     if (t == QAccessible::Name) return board_->cellName(rowIndex(), columnIndex());
-    if (t == QAccessible::Description) {
-      board_->cellRead(index_);
-      return board_->cellDescription(index_);
-    }
+    if (t == QAccessible::Description) return board_->cellDescription(index_);
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -215,10 +210,14 @@ QString BoardPanel::cellName(int row, int column) const {
 }
 
 void BoardPanel::tell(const QString& text) {
+  note(text);
+  if (!text.isEmpty()) focusReadingCell();
+}
+
+void BoardPanel::note(const QString& text) {
   told_ = text;
   QAccessibleEvent told(this, QAccessible::DescriptionChanged);
   announce(told);
-  if (!text.isEmpty()) focusReadingCell();
 }
 
 void BoardPanel::tellAt(const QWidget* panel, const QString& text) {
@@ -236,21 +235,6 @@ QString BoardPanel::cellDescription(int index) const {
 }
 
 void BoardPanel::setStatus(const QString& text) { status_ = text; }
-
-void BoardPanel::cellRead(int index) {
-  if (index == spokenCell_) spokenCellRead_ = true;
-}
-
-bool BoardPanel::letTheReaderRead(std::chrono::milliseconds patience) {
-  if (!announcementsHeard() || spokenCell_ < 0) return true;
-  QElapsedTimer waited;
-  waited.start();
-  while (!spokenCellRead_ && waited.elapsed() < patience.count()) {
-    const auto left = int(patience.count() - waited.elapsed());
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, left);
-  }
-  return spokenCellRead_;
-}
 
 void BoardPanel::keyPressEvent(QKeyEvent* event) {
   // Reading the board moves no tile: the arrows only move the reading place.
@@ -298,7 +282,6 @@ void BoardPanel::focusReadingCell() {
   // already at: the cell's twin stands in for it this time.
   if (readingCell_ == spokenCell_) twins_[std::size_t(readingCell_)] ^= 1;
   spokenCell_ = readingCell_;
-  spokenCellRead_ = false;
   QAccessibleEvent focus(cellInterface(readingCell_), QAccessible::Focus);
   announce(focus);
 }

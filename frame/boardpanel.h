@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QPoint>
 #include <QString>
-#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -48,6 +47,8 @@ class BoardPanel : public BevelPanel {
   void tell(const QString& text);
   // Moves the reading place to the cell where `panel` stands, then tells.
   void tellAt(const QWidget* panel, const QString& text);
+  // Tells without taking the screen reader's focus anywhere.
+  void note(const QString& text);
   QString told() const { return told_; }
 
   // The cell (row by row) the screen reader is at.
@@ -59,15 +60,6 @@ class BoardPanel : public BevelPanel {
   // What the reading place says when nothing is told, as a screen reader's
   // "where am I" asks for it: the state of the game.
   void setStatus(const QString& text);
-
-  // A screen reader reads a cell when it comes to the focus event, which
-  // may be after the board has changed again. Before a change that follows
-  // a tell at once, this handles all but the player's events until the
-  // reader has asked what the cell it was taken to says, for `patience` at
-  // most; at once when no assistive technology listens. True when read.
-  bool letTheReaderRead(std::chrono::milliseconds patience);
-  // The description of the cell has been asked for.
-  void cellRead(int index);
 
   // The cells where these panels stand have changed: their names and
   // descriptions are announced again.
@@ -99,7 +91,6 @@ class BoardPanel : public BevelPanel {
   QString status_;
   int readingCell_ = 0;
   int spokenCell_ = -1;  // the cell last given the screen reader's focus
-  bool spokenCellRead_ = false;
   // Two interfaces for each cell, made when first asked for; twins_ says
   // which of the two stands for the cell now.
   mutable std::vector<QAccessible::Id> cellIds_;

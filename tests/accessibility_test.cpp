@@ -190,7 +190,9 @@ TEST_F(Accessibility, ASolvedBoardIsToldUntilTheNextShuffleBegins) {
                     QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 42. Собрано! Ходов: 42")));
   EXPECT_TRUE(heard(board, QAccessible::Alert));
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
-  EXPECT_EQ(board->text(QAccessible::Description), QStringLiteral("Новая игра")) << "the shuffled board is not solved";
+  EXPECT_EQ(board->text(QAccessible::Description),
+            QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 42. Собрано! Ходов: 42. Новая игра"))
+      << "the solve is told again with the new game";
 }
 
 TEST_F(Accessibility, PressesThatOpenAModalWindowReturnBeforeItOpens) {
@@ -249,7 +251,8 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   w->Panel1Click(w->tile(15));
   EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
                     QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves")));
-  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description), QStringLiteral("New game"));
+  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
+            QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves. New game"));
 }
 
 TEST_F(Accessibility, TheDialogsNameTheirListsEditsSwatchesAndColourButtons) {

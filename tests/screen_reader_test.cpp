@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <vector>
 
 #include "dialogs/ufrmAbout.h"
@@ -135,14 +134,17 @@ TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
 }
 
 TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
+  const QString solve = QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 7. Собрано! Ходов: 7");
   for (const bool record : {false, true}) {
     SCOPED_TRACE(record ? "a record: the name entry opens" : "a full table: no name entry");
     start(tile15BesideTheHole);
     w->RecordNum.fill(record ? 9999 : 1);
     MoveCount = 6;
     QString entryDescription, editDescription;
+    std::size_t toldBeforeTheEntry = 0;
     if (record) {
       whenModal<TfrmInput>([&](TfrmInput* input) {
+        toldBeforeTheEntry = focused.size();
         entryDescription = QAccessible::queryAccessibleInterface(input)->text(QAccessible::Description);
         editDescription = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Description);
         input->UserNameText->setText(QStringLiteral("Слепой"));
@@ -150,21 +152,26 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       });
     }
     w->Panel1Click(w->tile(15));
-    if (record) QCoreApplication::processEvents();
-    ASSERT_GE(focused.size(), 2u);
-    EXPECT_EQ(std::pair(focused[0].row, focused[0].column), std::pair(3, 2));
-    EXPECT_EQ(focused[0].description,
-              QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 7. Собрано! Ходов: 7"));
     if (record) {
+      // The reader is at the solving move's cell when the window opens on it.
+      ASSERT_EQ(toldBeforeTheEntry, 1u);
+      EXPECT_EQ(std::pair(focused[0].row, focused[0].column), std::pair(3, 2));
+      EXPECT_EQ(focused[0].description, solve);
       EXPECT_EQ(entryDescription, QStringLiteral("Собрано! Ходов: 7"));
       EXPECT_EQ(editDescription, QStringLiteral("Собрано! Ходов: 7")) << "the window opens on the edit";
       EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой"));
       ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
       EXPECT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus again";
       QCoreApplication::processEvents();  // the reader follows the focus back
+      ASSERT_FALSE(focused.empty());
+      EXPECT_EQ(last().description, QStringLiteral("Новая игра"));
+    } else {
+      // Nothing is told before the next shuffle has ended: a reader that
+      // came to it late would read the cell of a board that is gone.
+      ASSERT_EQ(focused.size(), 1u);
+      EXPECT_EQ(last().description, solve + QStringLiteral(". Новая игра"));
     }
-    // The next shuffle has ended, and says so.
-    EXPECT_EQ(last().description, QStringLiteral("Новая игра"));
+    EXPECT_TRUE(last().name.endsWith(QStringLiteral(": пусто"))) << "told at the empty cell of the new game";
     EXPECT_NE(boardOf(*w.window), solvedBoard);
   }
 }
@@ -233,29 +240,4 @@ TEST_F(ScreenReader, TabReachesEveryButtonOfADialogThatLooksNoDifferentAndEnterP
   records->SpBtClose->setFocus();
   QTest::keyClick(records->SpBtClose, Qt::Key_Return);
   EXPECT_TRUE(pressed);
-}
-
-TEST_F(ScreenReader, WithNoNameEntryTheNextShuffleWaitsUntilTheReaderHasReadTheSolve) {
-  start(tile15BesideTheHole);
-  w->RecordNum.fill(1);  // a full table
-  MoveCount = 6;
-  // A reader comes to the focus event a while after it was sent, and only
-  // then reads the cell it names.
-  std::vector<QAccessibleInterface*> taken;
-  setAnnouncementListener([&taken](const QAccessibleEvent& event) {
-    if (event.type() == QAccessible::Focus) taken.push_back(QAccessible::accessibleInterface(event.uniqueId()));
-  });
-  QString read;
-  std::array<int, 16> boardWhenRead{};
-  QTimer::singleShot(50, [&] {
-    ASSERT_FALSE(taken.empty());
-    read = taken.front()->text(QAccessible::Description);
-    boardWhenRead = boardOf(*w.window);
-  });
-  w->Panel1Click(w->tile(15));
-  EXPECT_EQ(read, QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 7. Собрано! Ходов: 7"));
-  EXPECT_EQ(boardWhenRead, solvedBoard) << "the board stayed solved until it was read";
-  EXPECT_NE(boardOf(*w.window), solvedBoard) << "then the next game was shuffled";
-  ASSERT_GE(taken.size(), 2u);
-  EXPECT_EQ(taken.back()->text(QAccessible::Description), QStringLiteral("Новая игра"));
 }
