@@ -15,6 +15,7 @@ test_packages=(
   mingw-w64 wine64 nsis unzip
   xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick qt6-gtk-platformtheme
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng alsa-utils libasound2-plugins
   desktop-file-utils appstream dpkg-dev file
   debootstrap locales
 )

@@ -71,6 +71,7 @@ check_scaled 1.5 389 581
 check_scaled 2 518 774
 
 check "a screen reader plays a board to solved (AT-SPI)" tools/e2e/atspi.sh "$game"
+check "a blind player hears every move and dialog through Orca, in Russian and English" tools/e2e/orca.sh "$game"
 
 echo "e2e: the close, timed; the display connection lost"
 bench_close "$game" "$PWD/build/dev/bin/empty_window"

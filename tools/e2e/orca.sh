@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The game with a real screen reader: Orca, speaking through speech-dispatcher
+# and espeak-ng into ALSA's null device, on a private Xvfb, session bus and
+# AT-SPI bus. tools/e2e/orca_play.py plays it from the keyboard and checks
+# what Orca said, read from Orca's debug file; in Russian (Orca in a Russian
+# locale) and in English.
+# Usage: tools/e2e/orca.sh GAME [LANGUAGE...]   (languages: ru en; both by default)
+set -euo pipefail
+game=$(realpath "$1")
+shift
+languages=("$@")
+[ ${#languages[@]} -gt 0 ] || languages=(ru en)
+here=$(cd "$(dirname "$0")" && pwd)
+
+# A session bus of its own, on which Orca starts the AT-SPI bus; the buses'
+# notes on what they start are left out. The runtime directory is set
+# before the bus starts, so that the AT-SPI bus it starts has its socket
+# there, not in a place that other sessions of the same user share.
+if [ -z "${KVADRON_ORCA_SESSION:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  set +e
+  KVADRON_ORCA_SESSION=1 dbus-run-session -- "$0" "$game" "${languages[@]}" 2>&1 \
+    | grep --line-buffered -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon'
+  status=${PIPESTATUS[0]}
+  set -e
+  rm -rf "$XDG_RUNTIME_DIR"
+  exit "$status"
+fi
+
+. "$here/lib.sh"
+trap e2e_cleanup EXIT
+start_x
+
+# A home and XDG directories of its own: Orca's settings, the speech
+# server's socket and the sound configuration stay inside.
+home=$e2e_tmp/home
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME"
+# All sound goes into ALSA's null device.
+printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+
+# speech-dispatcher with the espeak-ng module, on its usual socket in the
+# runtime directory, where Orca looks for it.
+speechd=$e2e_tmp/speechd
+cp -r /etc/speech-dispatcher "$speechd"
+printf '%s\n' 'AudioOutputMethod "alsa"' 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"' \
+  'DefaultModule espeak-ng' >>"$speechd/speechd.conf"
+speech-dispatcher --run-single --timeout 0 --config-dir "$speechd" --log-dir "$e2e_tmp" \
+  >"$e2e_tmp/speechd.out" 2>&1 &
+e2e_pids+=($!)
+wait_for 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
+  || { echo "orca: speech-dispatcher did not start" >&2; cat "$e2e_tmp/speechd.out" >&2; exit 1; }
+
+# Orca: speech on, no braille, the laptop keyboard layout (Caps Lock is the
+# Orca key, and the keypad's keys reach the game as its tiles 11 to 15).
+cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
+{
+  "general": {
+    "keyboardLayout": 2,
+    "orcaModifierKeys": ["Caps_Lock", "Shift_Lock"],
+    "enableSpeech": true,
+    "speechServerFactory": "orca.speechdispatcherfactory",
+    "enableBraille": false,
+    "enableBrailleMonitor": false,
+    "firstStart": false
+  },
+  "profiles": {"default": {"profile": ["Default", "default"]}},
+  "pronunciations": {},
+  "keybindings": {}
+}
+EOF
+
+# US and Russian layouts, US on, so that a Cyrillic accelerator has its key.
+setxkbmap -layout us,ru
+
+# Orca refuses to start while another Orca of the same user runs anywhere
+# on the machine: where it can, it runs in a process namespace of its own,
+# which shows it only its own processes (and ends them with it).
+orca_namespace=()
+if unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+  orca_namespace=(unshare --pid --fork --mount-proc --kill-child)
+fi
+
+# Orca may not answer SIGTERM when it is stuck: then SIGKILL.
+stop_orca() {
+  kill "$orca_pid" 2>/dev/null || true
+  wait_for 10 orca_ended || kill -9 "$orca_pid" 2>/dev/null || true
+  wait "$orca_pid" 2>/dev/null || true
+}
+orca_ended() { [ ! -e "/proc/$orca_pid" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$orca_pid/stat"; }
+
+status=0
+for lang in "${languages[@]}"; do
+  case $lang in
+    ru) locale=ru_RU.UTF-8 name=Russian ;;
+    en) locale=C.UTF-8 name=English ;;
+    *) echo "orca: no language $lang" >&2; exit 2 ;;
+  esac
+  echo "orca: $name"
+  debug=$e2e_tmp/orca-$lang.debug
+  LC_ALL=$locale LANG=$locale "${orca_namespace[@]}" /usr/bin/python3 "$here/orca_launch.py" "$debug" \
+    >"$e2e_tmp/orca-$lang.out" 2>&1 &
+  orca_pid=$!
+  e2e_pids+=("$orca_pid")
+  # Ready once it has said that it is on.
+  if ! wait_for 30 grep -aq 'SPEECH OUTPUT' "$debug"; then
+    echo "  FAIL Orca did not start speaking"
+    tail -n 5 "$debug"
+    stop_orca
+    status=1
+    continue
+  fi
+  mkdir -p "$e2e_tmp/$lang"
+  /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang" || status=1
+  # A copy of what Orca said, for a look after a failure.
+  if [ -n "${KVADRON_ORCA_LOG_DIR:-}" ]; then
+    mkdir -p "$KVADRON_ORCA_LOG_DIR" && grep -a 'SPEECH OUTPUT' "$debug" >"$KVADRON_ORCA_LOG_DIR/orca-$lang.speech" || true
+  fi
+  stop_orca
+done
+exit "$status"

@@ -1,0 +1,603 @@
+"""Plays the game to solved from the keyboard alone, with the Orca screen
+reader running, and checks what Orca said. The keys go through the X server
+(xdotool), as a player's do; the board is read from the accessibility tree
+only to choose the moves. What Orca said is read from its debug file, whose
+"SPEECH OUTPUT" lines hold every text it sent to the speech server.
+
+Two games in the language LANGUAGE: one with free places in the records
+table (the name entry opens at the solve; a name is typed and Enter closes
+it), and one whose table is full of results no game can beat (no name entry
+opens). The dialogs are walked with Tab in the first.
+
+Usage: orca_play.py GAME LANGUAGE ORCA_DEBUG_FILE WORK_DIR (inside the
+session bus that Orca uses, with Orca running and the X server in DISPLAY).
+Prints one line per check and a closing "orca LANGUAGE: N passed, N
+failed"; exits non-zero when anything failed.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import atspi_play  # noqa: E402
+import fifteen_solver  # noqa: E402
+from atspi_play import Atspi, Gone, children, find, has, wait_for  # noqa: E402
+
+# What Orca must say, per language, as regular expressions. {tile}, {row},
+# {column} and {count} are filled in (row and column count from 1). A list
+# of button names is matched one by one against what Tab made Orca say.
+TEXTS = {
+    "ru": {
+        "lngnum": 1,
+        "locale": "ru_RU.UTF-8",
+        "player": "Слепой Кот",
+        "title": r"Квадрон v3\.3",
+        "moved": r"Фишка {tile} сдвинута: ряд {row}, столбец {column}\. Ходов: {count}(?!\d)",
+        "not_moved": r"Фишка {tile} не рядом с пустой клеткой",
+        "solved": r"Собрано\D*(?<!\d){count}(?!\d)",
+        "new_game": r"Новая игра",
+        "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
+        "board": r"Игровое поле|Ряд \d, столбец \d",
+        "cell": r"Ряд {row}, столбец {column}: (фишка \d+|пусто)",
+        "num_lock": r"(?i)num lock",  # Orca's own words, on the lock's state
+        "num_lock_on": r"num lock включено",
+        "records_key": "h",  # the key of Р on the Russian layout
+        "records": r"Рекорды",
+        "records_buttons": ["Закрыть", "Очистить"],
+        "options_key": "r",  # К
+        "options": r"Настройки",
+        "options_buttons": ["Закрыть", "Изменить цвет фишки на своём месте",
+                            "Изменить цвет фишки не на своём месте"],
+        "about": r"О программе",
+        "about_buttons": ["Закрыть", "Лицензия"],
+        "licence": r"Лицензионное соглашение",
+        "licence_buttons": ["Закрыть"],
+        "entry": r"Поздравляю",
+        "entry_edit": r"Имя игрока",
+        "entry_buttons": ["Закрыть"],
+    },
+    "en": {
+        "lngnum": 2,
+        "locale": "C.UTF-8",
+        "player": "Blind Cat",
+        "title": r"Kvadron v3\.3",
+        "moved": r"Tile {tile} moved(:| to) row {row}, column {column}\. Moves: {count}(?!\d)",
+        "not_moved": r"Tile {tile} is not next to the empty cell",
+        "solved": r"Solved in {count} moves",
+        "new_game": r"New game",
+        "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
+        "board": r"Board|Row \d, column \d",
+        "cell": r"Row {row}, column {column}: (tile \d+|empty)",
+        "num_lock": r"(?i)num lock",
+        "num_lock_on": r"(?i)num lock on",
+        "records_key": "s",
+        "records": r"High scores",
+        "records_buttons": ["Close", "Reset"],
+        "options_key": "o",
+        "options": r"Options",
+        "options_buttons": ["Close", "Change the colour of a tile in its place",
+                            "Change the colour of a tile out of place"],
+        "about": r"About",
+        "about_buttons": ["Close", "Licence"],
+        "licence": r"Licence agreement",
+        "licence_buttons": ["Close"],
+        "entry": r"Congratulations",
+        "entry_edit": r"Player name",
+        "entry_buttons": ["Close"],
+    },
+}
+
+# Orca's "Where am I" in its laptop layout: the Orca key (Caps Lock) with Return.
+WHERE_AM_I = "Caps_Lock+Return"
+# Its "read title", the Orca key with "/", the slash given by its X key
+# code (evdev's 61): by its name xdotool would take the "/" of the Russian
+# layout, which needs Shift, and Orca would not know the key.
+READ_TITLE = "Caps_Lock+61"
+# Moves whose speech is checked at the start of a game; the rest are played
+# fast, but for the last two.
+SPOKEN_FIRST = 3
+PATIENCE = 15.0
+
+passed = 0
+failed = 0
+
+
+def check(what, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print("  ok   " + what)
+    else:
+        failed += 1
+        print("  FAIL " + what + (": " + detail if detail else ""))
+    sys.stdout.flush()
+    return ok
+
+
+def notice(text):
+    print("  --   " + text)
+    sys.stdout.flush()
+
+
+class Speech:
+    """What Orca said, from its debug file."""
+
+    PREFIX = "SPEECH OUTPUT: '"
+    END = re.compile(r"(.*)'\s*\{.*\}\s*$")
+
+    def __init__(self, path):
+        self.path = path
+
+    def mark(self):
+        """A place in the log: what is said after it is "since" the mark."""
+        try:
+            return os.path.getsize(self.path)
+        except OSError:
+            return 0
+
+    def since(self, mark):
+        """The texts said since the mark, in order."""
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(mark)
+                data = f.read()
+        except OSError:
+            return []
+        said = []
+        for line in data.decode("utf-8", errors="replace").splitlines():
+            at = line.find(self.PREFIX)
+            if at < 0:
+                continue
+            # The text, quoted, and then Orca's notes on the voice in braces.
+            text = line[at + len(self.PREFIX):]
+            quoted = self.END.match(text)
+            said.append(quoted.group(1) if quoted else text.rstrip("'"))
+        return said
+
+    def wait(self, pattern, mark, seconds=PATIENCE):
+        """Waits, polling, until something said since the mark matches;
+        returns the match's text, or None."""
+        regex = re.compile(pattern)
+        end = time.monotonic() + seconds
+        while True:
+            for text in self.since(mark):
+                if regex.search(text):
+                    return text
+            if time.monotonic() >= end:
+                return None
+            time.sleep(0.05)
+
+    def settle(self, quiet=0.7, seconds=PATIENCE):
+        """Waits until Orca has said nothing new for `quiet` seconds."""
+        start = self.mark()
+        count, still = -1, time.monotonic()
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            now = len(self.since(start))
+            if now != count:
+                count, still = now, time.monotonic()
+            elif time.monotonic() - still >= quiet:
+                return
+            time.sleep(0.05)
+
+    def shown(self, mark):
+        return " | ".join(self.since(mark)) or "(nothing)"
+
+    def expect(self, what, pattern, mark, seconds=PATIENCE, whole=False):
+        """A check that Orca said something matching since the mark; on
+        failure, prints everything said since the mark. The transcript
+        keeps the matching text, or with `whole` all that was said."""
+        text = self.wait(pattern, mark, seconds)
+        check(what, text is not None, "Orca said: " + self.shown(mark))
+        if text is not None:
+            if whole:
+                self.settle(quiet=0.4)
+            transcript.append(self.shown(mark) if whole else text)
+        return text
+
+
+transcript = []
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def tile_key(tile):
+    """The key of a tile: the digit row for 1 to 10 (0 for 10), the keypad's
+    1 to 5 (Num Lock on) for 11 to 15."""
+    if tile <= 9:
+        return str(tile)
+    if tile == 10:
+        return "0"
+    return "KP_%d" % (tile - 10)
+
+
+def write_key(config, values):
+    """Seeds the game's records file: a hand-written key, UTF-8."""
+    folder = os.path.join(config, "Norvane")
+    os.makedirs(folder, exist_ok=True)
+    lines = ["Windows Registry Editor Version 5.00", "",
+             "[HKEY_CURRENT_USER\\SOFTWARE\\Norvane\\Квадрон v3.0]"]
+    for name, value in values:
+        lines.append('"%s"=%s' % (name, value))
+    with open(os.path.join(folder, "kvadron.reg"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def saved_key(config):
+    with open(os.path.join(config, "Norvane", "kvadron.reg"), "rb") as f:
+        data = f.read()
+    return data.decode("utf-16") if data[:2] == b"\xff\xfe" else data.decode("utf-8")
+
+
+class Game(atspi_play.Game):
+    """The game started as a player starts it: accessibility is on because
+    Orca asked for it, not forced."""
+
+    def __init__(self, game, config):  # not the base's, which forces accessibility on
+        self.config = config
+        self.log = tempfile.TemporaryFile()
+        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.process = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=self.log)
+        self.app = wait_for(self._application, 30)
+        if self.app is None:
+            raise Gone("the game did not appear on the accessibility bus")
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.main = wait_for(lambda: self._window(Atspi.Role.TABLE), 30)
+        if self.main is None:
+            raise Gone("no window with the board came up")
+        self.board = find(self.main, lambda a: a.get_role() == Atspi.Role.TABLE)
+        self.counter = find(self.main, lambda a: has(a, "Value") and a.get_role() == Atspi.Role.LABEL)
+
+    def board_now(self):
+        """The board as the tree tells it, or None while it reads wrong (as
+        it may for a moment while the cells are renamed after a move)."""
+        board, problems = self.read_board()
+        return None if problems else board
+
+    def steady_board(self):
+        board = wait_for(self.board_now, PATIENCE)
+        if board is None:
+            raise Gone("the board reads wrong: " + "; ".join(self.read_board()[1]))
+        return board
+
+    def end(self):
+        """SIGTERM, which the game answers by saving and closing."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                return self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        return self.process.returncode
+
+
+def wait_dialog(game, pattern, seconds=PATIENCE):
+    return wait_for(lambda: next((w for w in children(game.app) if w.get_role() == Atspi.Role.DIALOG
+                                  and re.search(pattern, w.get_name())), None), seconds)
+
+
+def no_dialog(game):
+    return wait_for(lambda: game.dialog() is None, PATIENCE) is not None
+
+
+def tab_through(speech, t, what, buttons, tabs=8):
+    """Presses Tab until Orca has named each button (or `tabs` presses)."""
+    speech.settle()
+    mark = speech.mark()
+    heard = set()
+    for _ in range(tabs):
+        before = speech.mark()
+        key("Tab")
+        speech.settle(quiet=0.4, seconds=5)
+        said = " | ".join(speech.since(before))
+        heard.update(b for b in buttons if re.search(r"\b%s\b" % re.escape(b), said))
+        if heard == set(buttons):
+            break
+    missing = [b for b in buttons if b not in heard]
+    check("%s: Tab reaches and Orca names every button (%s)" % (what, ", ".join(buttons)), not missing,
+          "not named: %s; Orca said: %s" % (", ".join(missing), speech.shown(mark)))
+    if not missing:
+        transcript.append(speech.shown(mark))
+
+
+def tab_to(speech, button, tabs=6):
+    """Presses Tab until Orca names the button; returns whether it did."""
+    for _ in range(tabs):
+        speech.settle(quiet=0.4)
+        before = speech.mark()
+        key("Tab")
+        if speech.wait(r"\b%s\b" % re.escape(button), before, 3):
+            speech.settle(quiet=0.4)
+            return True
+    return False
+
+
+def walk_dialog(game, speech, t, what, open_keys, title_key, buttons_key, close_key="Escape"):
+    """Opens a dialog by its key, hears its title, tabs through its buttons,
+    closes it by Escape, or by Enter on its Close button (close_key
+    "Return"); returns whether it closed."""
+    speech.settle()
+    mark = speech.mark()
+    key(*open_keys)
+    dialog = wait_dialog(game, t[title_key])
+    check("%s: the key %s opens it" % (what, "+".join(open_keys)), dialog is not None)
+    if dialog is None:
+        return True
+    speech.expect("%s: Orca says its title" % what, t[title_key], mark)
+    tab_through(speech, t, what, t[buttons_key])
+    how = close_key
+    if close_key == "Return":
+        close = t[buttons_key][0]
+        how = "Enter on \"%s\"" % close
+        if not check("%s: Tab reaches \"%s\"" % (what, close), tab_to(speech, close)):
+            return False
+    speech.settle()
+    mark = speech.mark()
+    key(close_key)
+    closed = no_dialog(game)
+    check("%s: %s closes it" % (what, how), closed)
+    if closed:
+        speech.expect("%s: closed, Orca is back on the board" % what, t["board"], mark)
+    return closed
+
+
+def walk_about(game, speech, t):
+    """About by F1, its buttons, the licence from it by its button."""
+    speech.settle()
+    mark = speech.mark()
+    key("F1")
+    about = wait_dialog(game, t["about"])
+    check("About: F1 opens it", about is not None)
+    if about is None:
+        return
+    speech.expect("About: Orca says its title", t["about"], mark)
+    tab_through(speech, t, "About", t["about_buttons"])
+    # Tab on to the licence button, then Enter presses it.
+    licence = None
+    if tab_to(speech, t["about_buttons"][1]):
+        mark = speech.mark()
+        key("Return")
+        licence = wait_dialog(game, t["licence"], 5)
+    check("About: Enter on the licence button opens the licence", licence is not None)
+    if licence is not None:
+        speech.expect("Licence: Orca says its title", t["licence"], mark)
+        tab_through(speech, t, "Licence", t["licence_buttons"])
+        close = t["licence_buttons"][0]
+        closed = False
+        if check("Licence: Tab reaches \"%s\"" % close, tab_to(speech, close)):
+            mark = speech.mark()
+            key("Return")
+            closed = wait_for(lambda: wait_dialog(game, t["licence"], 0) is None, PATIENCE)
+        check("Licence: Enter on \"%s\" closes it, About stays" % close,
+              closed and wait_dialog(game, t["about"], 1) is not None)
+        if closed:
+            speech.expect("Licence: closed, Orca is back in About", t["about"], mark)
+    speech.settle()
+    mark = speech.mark()
+    key("Escape")
+    closed = no_dialog(game)
+    check("About: Escape closes it", closed)
+    if closed:
+        speech.expect("About: closed, Orca is back on the board", t["board"], mark)
+
+
+def num_lock_on(speech, t):
+    """Turns Num Lock on, for the keypad's tiles, as a player has it. Orca
+    tells the new state (it hears keys once the game has the focus)."""
+    speech.settle(quiet=0.4)
+    for _ in range(2):
+        mark = speech.mark()
+        key("Num_Lock")
+        said = speech.wait(t["num_lock"], mark, 5)
+        if said is None or re.search(t["num_lock_on"], said):
+            break
+    check("Num Lock is on, as Orca says", said is not None and re.search(t["num_lock_on"], said) is not None,
+          "Orca said: " + speech.shown(mark))
+
+
+def move_and_wait(game, board, tile, last=False):
+    """Presses the tile's key; waits until the board shows the move (but for
+    the solving move, after which a new shuffle may follow at once)."""
+    expected = fifteen_solver.play(board, [tile])
+    key(tile_key(tile))
+    if not last and not wait_for(lambda: game.board_now() == expected, PATIENCE):
+        raise Gone("tile %d's key did not move it: the board is %r" % (tile, game.read_board()[0]))
+    return expected
+
+
+def moved_pattern(t, board_after, tile, count):
+    cell = board_after.index(tile)
+    return t["moved"].format(tile=tile, row=cell // 4 + 1, column=cell % 4 + 1, count=count)
+
+
+def focused_cell(game):
+    """The board's focused cell as (row, column), counted from 0, or None."""
+    for index in range(game.board.get_child_count()):
+        cell = game.board.get_child_at_index(index)
+        if cell.get_state_set().contains(Atspi.StateType.FOCUSED):
+            return game.board.get_row_at_index(index), game.board.get_column_at_index(index)
+    return None
+
+
+def explore_by_arrows(game, speech, t, board, count):
+    """Arrows move Orca through the board's cells, reading them; no tile
+    moves and the count stays."""
+    start = wait_for(lambda: focused_cell(game), 5)
+    if not check("a cell of the board has the focus", start is not None):
+        return
+    row, column = start
+    for arrow, dr, dc in (("Right", 0, 1), ("Left", 0, -1)) if column < 3 else (("Left", 0, -1), ("Right", 0, 1)):
+        row, column = row + dr, column + dc
+        speech.settle(quiet=0.3)
+        mark = speech.mark()
+        key(arrow)
+        speech.expect("the %s arrow: Orca reads the cell at row %d, column %d" % (arrow, row + 1, column + 1),
+                      t["cell"].format(row=row + 1, column=column + 1), mark)
+        check("the %s arrow: the focus is on that cell" % arrow,
+              wait_for(lambda: focused_cell(game) == (row, column), 5) is not None, str(focused_cell(game)))
+    same = game.steady_board() == board
+    if game.counter is not None:
+        same = same and int(Atspi.Value.get_current_value(game.counter)) == count
+    check("the arrows moved no tile and left the count", same)
+
+
+def far_tile(board):
+    empty = board.index(0)
+    near = set(fifteen_solver.neighbours(empty))
+    return next(board[c] for c in range(16) if board[c] and c not in near)
+
+
+def play(game, speech, t, sample_far_and_count):
+    """Plays the shown board to solved by its keys; returns the number of
+    moves and the mark taken before the solving key. Every move must be
+    spoken before the next key: checked one by one for the first moves and
+    the last but one, in a tally for the rest (a player who waits for the
+    words hears each move; keys faster than Orca can speak have it skip
+    what is stale, which shows nothing of the game)."""
+    board = game.steady_board()
+    moves = fifteen_solver.solve(board)
+    notice("solving in %d moves" % len(moves))
+    unspoken = []
+    missed_in_row = 0  # three in a row unheard: the rest is played without waiting
+    for count, tile in enumerate(moves, 1):
+        last = count == len(moves)
+        checked = count <= SPOKEN_FIRST or count == len(moves) - 1
+        mark = speech.mark()
+        board = move_and_wait(game, board, tile, last)
+        if last:
+            every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
+            return len(moves), mark
+        pattern = moved_pattern(t, board, tile, count)
+        if checked:
+            speech.expect("move %d: Orca says tile %d moved, its row and column, the count" % (count, tile),
+                          pattern, mark)
+        elif missed_in_row < 3:
+            if speech.wait(pattern, mark, 5) is None:
+                unspoken.append("move %d (tile %d): %s" % (count, tile, speech.shown(mark)))
+                missed_in_row += 1
+            else:
+                missed_in_row = 0
+        if count == SPOKEN_FIRST and sample_far_and_count:
+            far = far_tile(board)
+            speech.settle(quiet=0.3)
+            mark = speech.mark()
+            key(tile_key(far))
+            speech.expect("a far key: Orca says tile %d is not next to the empty cell" % far,
+                          t["not_moved"].format(tile=far), mark)
+            check("the far key moved nothing", game.steady_board() == board)
+            speech.settle(quiet=0.3)
+            mark = speech.mark()
+            key(WHERE_AM_I)
+            speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
+                          t["count"].format(count=count), mark, whole=True)
+            explore_by_arrows(game, speech, t, board, count)
+    raise Gone("the solver gave no moves")
+
+
+def every_move_spoken(unspoken, total, gave_up):
+    check("every move in between was spoken before the next key (%d of %d unheard%s)"
+          % (len(unspoken), total, ", then no more waited for" if gave_up else ""),
+          not unspoken, "; ".join(unspoken[:3]))
+
+
+def game_with_entry(game_path, t, speech, work):
+    config = os.path.join(work, "free")
+    write_key(config, [("LngNum", "dword:%08x" % t["lngnum"])])
+    mark = speech.mark()
+    game = Game(game_path, config)
+    try:
+        speech.expect("the game's start: Orca says its title", t["title"], mark, 30)
+        num_lock_on(speech, t)
+        mark = speech.mark()
+        key(READ_TITLE)
+        speech.expect("Orca's read title (Orca+/): the window's title", t["title"], mark)
+        walk_dialog(game, speech, t, "Records", [t["records_key"]], "records", "records_buttons", "Return")
+        walk_dialog(game, speech, t, "Options", [t["options_key"]], "options", "options_buttons")
+        walk_about(game, speech, t)
+
+        count, mark = play(game, speech, t, True)
+        entry = wait_dialog(game, t["entry"])
+        check("the solve with free places opens the name entry", entry is not None)
+        if entry is None:
+            return
+        speech.expect("the solve: Orca says the name entry's title", t["entry"], mark)
+        speech.expect("the solve: in the name entry Orca says the solve with its count, %d" % count,
+                      t["solved"].format(count=count), mark)
+        speech.expect("the name entry: Orca names its edit", t["entry_edit"], mark)
+        tab_through(speech, t, "Name entry", t["entry_buttons"])
+        # Back on the edit, then the name and Enter.
+        for _ in range(6):
+            speech.settle(quiet=0.4)
+            before = speech.mark()
+            key("Tab")
+            if speech.wait(t["entry_edit"], before, 3):
+                break
+        speech.settle(quiet=0.4)
+        key("ctrl+a")
+        type_text(t["player"])
+        speech.settle(quiet=0.4)
+        mark = speech.mark()
+        key("Return")
+        check("the name entry: Enter closes it", no_dialog(game))
+        speech.expect("after the solve: Orca says \"New game\" at the end of the shuffle", t["new_game"], mark, 30)
+        status = game.end()
+        check("the game closes on SIGTERM with status 0", status == 0, str(status))
+        key_text = saved_key(config)
+        check("the name typed with the keys is the first record, with the count",
+              '"User1"="%s"' % t["player"] in key_text and '"Num1"="%d"' % count in key_text, key_text[:400])
+    finally:
+        game.end()
+
+
+def game_full_table(game_path, t, speech, work):
+    config = os.path.join(work, "full")
+    values = [("LngNum", "dword:%08x" % t["lngnum"])]
+    for n in range(1, 11):
+        values += [("User%d" % n, '"Master %d"' % n), ("Num%d" % n, '"1"')]
+    write_key(config, values)
+    mark = speech.mark()
+    game = Game(game_path, config)
+    try:
+        speech.expect("full table: the game's start, Orca says its title", t["title"], mark, 30)
+        num_lock_on(speech, t)
+        count, mark = play(game, speech, t, False)
+        speech.expect("full table: at the solve Orca says the solve with its count, %d" % count,
+                      t["solved"].format(count=count), mark)
+        speech.expect("full table: Orca says \"New game\" at the end of the shuffle", t["new_game"], mark, 30)
+        check("full table: no name entry opened", game.dialog() is None)
+    finally:
+        game.end()
+
+
+def main():
+    game_path, lang, debug_file, work = sys.argv[1:5]
+    t = TEXTS[lang]
+    Atspi.init()
+    Atspi.get_desktop(0)
+    speech = Speech(debug_file)
+    for part in (game_with_entry, game_full_table):
+        try:
+            part(game_path, t, speech, work)
+        except Gone as gone:
+            check("the game could be played with Orca", False, str(gone))
+    print("  --   what Orca said at the checked steps:")
+    for text in transcript:
+        print("         " + text)
+    print("orca %s: %d passed, %d failed" % (lang, passed, failed))
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
