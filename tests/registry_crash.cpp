@@ -188,6 +188,16 @@ struct Tally {
   int fewestStored = 23, mostStored = 0;  // of the 23 values, in those
   std::vector<std::string> faults;
 
+  // A child that Wine did not start or end as asked (seldom, on a busy
+  // machine) tested nothing: its trial is done again, a few times at most.
+  // Its key is still looked at: a mixture counts, however it came.
+  int redone = 0;
+  bool redo(const Seen& seen, const char* fault) {
+    if (seen.table != -1 && ++redone <= 5) return true;
+    faults.push_back(fault);
+    return false;
+  }
+
   void count(const Seen& seen) {
     (seen.table == 0 ? old : seen.table == 1 ? whole : mixed) += 1;
     completed += seen.journalLeft && seen.table == 1;
@@ -254,8 +264,13 @@ int parent(const std::wstring& exe, const std::string& run) {
     while (now(frequency, 1'000'000) - from < wait) {
     }
     child.end();
-    if (child.exitCode() != endedHard) randomKills.faults.push_back("a child was not ended by the kill");
-    randomKills.count(look(key));
+    const bool ended = child.exitCode() == endedHard;  // waits for its end
+    const Seen seen = look(key);
+    if (!ended && randomKills.redo(seen, "a child was not ended by the kill")) {
+      --kill;
+      continue;
+    }
+    randomKills.count(seen);
   }
 
   // Kills right after the save's first write, by the child itself.
@@ -263,8 +278,12 @@ int parent(const std::wstring& exe, const std::string& run) {
   for (int kill = 0; kill < firstWriteKillCount; ++kill) {
     if (!seedOldTable(key)) return std::fputs("registry-crash: the old table cannot be stored\n", stderr), 1;
     Child child(exe, arguments + L" first-write");
-    if (child.exitCode() != endedHard) firstWrite.faults.push_back("a child was not ended after its first write");
+    const bool ended = child.exitCode() == endedHard;
     const Seen seen = look(key);
+    if (!ended && firstWrite.redo(seen, "a child was not ended after its first write")) {
+      --kill;
+      continue;
+    }
     if (!seen.journalLeft || seen.valuesNew != 0) firstWrite.faults.push_back("the first write was not the journal");
     firstWrite.count(seen);
   }
@@ -278,6 +297,9 @@ int parent(const std::wstring& exe, const std::string& run) {
       randomKills.fewestStored, randomKills.mostStored);
   std::printf("registry-crash: %d kills right after the first write: old %d, new %d, mixed %d\n", firstWriteKillCount,
               firstWrite.old, firstWrite.whole, firstWrite.mixed);
+  if (randomKills.redone + firstWrite.redone > 0)
+    std::printf("registry-crash: %d trials done again, their child not started or ended as asked\n",
+                randomKills.redone + firstWrite.redone);
   bool passed = randomKills.mixed == 0 && firstWrite.mixed == 0;
   for (const Tally* tally : {&randomKills, &firstWrite}) {
     if (!tally->faults.empty()) {
