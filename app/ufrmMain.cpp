@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <chrono>
+#include <utility>
 
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
@@ -274,6 +275,8 @@ void TfrmMain::showCount() {
   ParentPanel->setStatus(counter);
 }
 
+bool TfrmMain::solveOpensNameEntry() const { return MoveCount < RecordNum[9]; }
+
 bool TfrmMain::solved() const {
   for (int n = 1; n <= 15; ++n)
     if (!onHomeCell(tile(n))) return false;
@@ -290,15 +293,14 @@ void TfrmMain::tellMove(BevelPanel* sender, bool moved) {
       told = fillIn(texts_.moved, {sender->caption(), row, column, QString::number(MoveCount)});
     } else {
       // With the count, which the reading place tells on demand.
-      told = fillIn(texts_.notMoved, {sender->caption()}) + QStringLiteral(". ") + lblXod->accessibleName();
+      told = sentences(fillIn(texts_.notMoved, {sender->caption()}), lblXod->accessibleName());
     }
   }
   // The solve is told with the move that made it: a screen reader speaks
   // one text per cell it is taken to.
   if (solved()) {
-    const QString solvedText = fillIn(texts_.solved, {QString::number(MoveCount)});
-    told = told.isEmpty() ? solvedText : told + QStringLiteral(". ") + solvedText;
-    if (MoveCount >= RecordNum[9]) {
+    told = sentences(told, fillIn(texts_.solved, {QString::number(MoveCount)}));
+    if (!solveOpensNameEntry()) {
       // No window opens, and the next shuffle follows at once: a screen
       // reader reads the cell only when it comes to the event, and would
       // find the new board. The solve is told with the new game instead.
@@ -359,17 +361,14 @@ void TfrmMain::NewGame() {
   btnNew->setEnabled(true);
   ParentPanel->allCellsChanged();
   // Said at the empty cell, the place a player starts from.
-  const QString told =
-      toldWithNewGame_.isEmpty() ? texts_.newGame : toldWithNewGame_ + QStringLiteral(". ") + texts_.newGame;
-  toldWithNewGame_.clear();
-  ParentPanel->tellAt(tile(16), told);
+  ParentPanel->tellAt(tile(16), sentences(std::exchange(toldWithNewGame_, QString()), texts_.newGame));
 }
 
 void TfrmMain::CheckSolved() {
   if (!solved()) return;
   QAccessibleEvent solvedAlert(ParentPanel, QAccessible::Alert);
   announce(solvedAlert);
-  if (MoveCount < RecordNum[9]) {
+  if (solveOpensNameEntry()) {
     TfrmInput frmInput(this, *this, dialogServices());
     frmInput.lblXod->setText(QString::number(MoveCount));
     frmInput.setSolvedText(fillIn(texts_.solved, {QString::number(MoveCount)}));

@@ -116,6 +116,8 @@ class TfrmMain : public QWidget, public GameData {
   // Shows MoveCount in the counter, which a screen reader reads with it.
   void showCount();
   bool solved() const;  // every tile on its home cell
+  // A solve now is a record: better than the tenth of the table.
+  bool solveOpensNameEntry() const;
   // After each dialog: the board has the focus again, for a screen reader.
   void focusBoard();
   // Tells a screen reader what a click in play did.

@@ -15,6 +15,12 @@ void announce(QAccessibleEvent& event) {
 
 void setAnnouncementListener(std::function<void(const QAccessibleEvent&)> l) { listener() = std::move(l); }
 
+QString sentences(const QString& first, const QString& second) {
+  if (first.isEmpty()) return second;
+  if (second.isEmpty()) return first;
+  return first + QStringLiteral(". ") + second;
+}
+
 QString fillIn(const QString& text, std::initializer_list<QString> values) {
   QString filled;
   for (qsizetype i = 0; i < text.size(); ++i) {

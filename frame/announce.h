@@ -18,3 +18,7 @@ void setAnnouncementListener(std::function<void(const QAccessibleEvent&)> listen
 // value (or a text without placeholders, as a translation may be) is kept as
 // it is.
 QString fillIn(const QString& text, std::initializer_list<QString> values);
+
+// Two texts told as one, one sentence after the other; either alone when the
+// other is empty.
+QString sentences(const QString& first, const QString& second);

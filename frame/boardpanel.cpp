@@ -230,8 +230,7 @@ QString BoardPanel::cellDescription(int index) const {
   if (index == readingCell_ && !told_.isEmpty()) return told_;
   const BevelPanel* panel = panelAt(index / columns_, index % columns_);
   const QString own = panel && !panel->isHidden() ? panel->accessibleDescription() : QString();
-  if (index != readingCell_ || status_.isEmpty()) return own;
-  return own.isEmpty() ? status_ : own + QStringLiteral(". ") + status_;
+  return index == readingCell_ ? sentences(own, status_) : own;
 }
 
 void BoardPanel::setStatus(const QString& text) { status_ = text; }
@@ -307,17 +306,22 @@ void BoardPanel::allCellsChanged() {
   for (int i = 0; i < rows_ * columns_; ++i) announceCell(i);
 }
 
+QAccessible::Id& BoardPanel::cellId(int index) const {
+  return cellIds_[std::size_t(2 * index + twins_[std::size_t(index)])];
+}
+
 QAccessibleInterface* BoardPanel::cellInterface(int index) const {
-  const bool twin = twins_[std::size_t(index)] != 0;
-  QAccessible::Id& id = cellIds_[std::size_t(2 * index + (twin ? 1 : 0))];
-  if (!id)
+  QAccessible::Id& id = cellId(index);
+  if (!id) {
+    const bool twin = twins_[std::size_t(index)] != 0;
     id = QAccessible::registerAccessibleInterface(new BoardCellAccessible(const_cast<BoardPanel*>(this), index, twin));
+  }
   return QAccessible::accessibleInterface(id);
 }
 
 void BoardPanel::announceCell(int index) {
   // Nobody has asked for the cell yet: there is nothing to tell.
-  if (!cellIds_[std::size_t(2 * index + twins_[std::size_t(index)])]) return;
+  if (!cellId(index)) return;
   QAccessibleInterface* cell = cellInterface(index);
   QAccessibleEvent name(cell, QAccessible::NameChanged);
   announce(name);

@@ -77,6 +77,8 @@ class BoardPanel : public BevelPanel {
 
  private:
   void announceCell(int index);
+  // The id of the interface that stands for the cell now; 0 until made.
+  QAccessible::Id& cellId(int index) const;
   int cellIndexOf(const QWidget* panel) const;  // -1 off the grid
   // The screen reader's focus goes to the cell at the reading place.
   void focusReadingCell();

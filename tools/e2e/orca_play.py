@@ -25,7 +25,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_play  # noqa: E402
 import fifteen_solver  # noqa: E402
-from atspi_play import Atspi, Gone, children, find, has, wait_for  # noqa: E402
+from atspi_play import Atspi, Gone, check, children, find, has, wait_for  # noqa: E402
 
 # What Orca must say, per language, as regular expressions. {tile}, {row},
 # {column} and {count} are filled in (row and column count from 1). A list
@@ -101,22 +101,6 @@ READ_TITLE = "Caps_Lock+61"
 # fast, but for the last two.
 SPOKEN_FIRST = 3
 PATIENCE = 15.0
-
-passed = 0
-failed = 0
-
-
-def check(what, ok, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print("  ok   " + what)
-    else:
-        failed += 1
-        print("  FAIL " + what + (": " + detail if detail else ""))
-    sys.stdout.flush()
-    return ok
-
 
 def notice(text):
     print("  --   " + text)
@@ -595,6 +579,8 @@ def main():
     print("  --   what Orca said at the checked steps:")
     for text in transcript:
         print("         " + text)
+    # check() counts in atspi_play, whose tally this is.
+    passed, failed = atspi_play.passed, atspi_play.failed
     print("orca %s: %d passed, %d failed" % (lang, passed, failed))
     return 0 if failed == 0 and passed > 0 else 1
 
