@@ -2,7 +2,6 @@
 // the shuffle, the solve test and closing.
 #include "app/ufrmMain.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,7 +16,6 @@
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
-#include "frame/announce.h"
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
@@ -36,22 +34,12 @@ namespace {
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
 
-// The main window is a window to a screen reader, which reads its title
-// as such; a plain widget would be a filler.
-QAccessibleInterface* mainWindowInterface(const QString& className, QObject* object) {
-  if (className != QLatin1String("TfrmMain")) return nullptr;
-  auto* window = qobject_cast<QWidget*>(object);
-  return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
-
 BoardPanel* makeBoard(QWidget* parent) {
   auto* board = new BoardPanel(parent, 4, 4, QPoint(8, 8), TileStep);
   board->setObjectName(QStringLiteral("ParentPanel"));
   board->setGeometry(8, 71, 244, 244);
   board->setBevels(BevelPanel::Bevel::Lowered);
   board->setAccessibleName(builtInText(lang::BoardName));
-  board->setCellText(builtInText(lang::CellText));
-  board->setEmptyCellText(builtInText(lang::EmptyCellText));
   return board;
 }
 
@@ -87,48 +75,15 @@ TfrmMain::TfrmMain(MainSettings settings)
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
       StatusBar1(new QStatusBar(frame_->Panel)),
-      texts_{builtInText(lang::TileHomeText),    builtInText(lang::TileAwayText),
-             builtInText(lang::MovedText),       builtInText(lang::NotMovedText),
-             builtInText(lang::SolvedText),      builtInText(lang::NewGameText),
-             builtInText(lang::CounterText),     builtInText(lang::EndWithoutSavingText),
-             builtInText(lang::DamagedFileText), builtInText(lang::DamagedFileCaption)},
+      speech_(ParentPanel, lblXod),
+      texts_{builtInText(lang::EndWithoutSavingText), builtInText(lang::DamagedFileText),
+             builtInText(lang::DamagedFileCaption)},
       settings_(std::move(settings)) {
   // 1. The window and its controls.
-  static const bool factoryInstalled = (QAccessible::installFactory(mainWindowInterface), true);
-  (void)factoryInstalled;
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(appTitle);
-  btnHelp->raise();
-  btnMin->raise();
-  Panel17->setCursor(Qt::PointingHandCursor);
-  ParentPanel->setCursor(Qt::PointingHandCursor);
-  lblXod->setFont(pixelFont(uiFamily, 11, true));
-  lblXod->setAccessibleRole(QAccessible::StaticText);
-  showCount();
-  setHint(lblXod, QStringLiteral("Количество сделанных ходов"));
-  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setGeometry(8, 343, 244, 18);
-  ProgressBar->setRange(0, 100);
-  ProgressBar->setValue(0);
-  ProgressBar->setTextVisible(false);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setGeometry(2, 365, 255, 20);
-  StatusBar1->setSizeGripEnabled(false);
-  // No name of its own: a screen reader takes the text it shows as its name.
-
-  const QFont tileFont = pixelFont(tileFamily, 21, true);
-  for (int n = 1; n <= 16; ++n) {
-    const int col = (n - 1) % 4, row = (n - 1) / 4;
-    auto* tile =
-        makePanel(ParentPanel, "", QRect(8 + TileStep * col, 8 + TileStep * row, 57, 57), BevelPanel::Bevel::Raised);
-    tile->setObjectName(QStringLiteral("Panel%1").arg(n));
-    tile->setCaption(QString::number(n));
-    tile->setFont(tileFont);
-    tile->setCursor(Qt::PointingHandCursor);
-    tiles_[std::size_t(n - 1)] = tile;
-    if (n < 16) connect(tile, &BevelPanel::clicked, this, [this, tile] { Panel1Click(tile); });
-  }
-  tile(16)->hide();
+  layOut();
+  speech_.showCount(MoveCount);
 
   connect(btnClose, &QAbstractButton::clicked, this, &TfrmMain::btnCloseClick);
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
@@ -170,48 +125,6 @@ TfrmMain::~TfrmMain() {
   if (frmMain == this) frmMain = nullptr;
 }
 
-// --- Texts -------------------------------------------------------------------
-
-TextTargets TfrmMain::textTargets() {
-  TextTargets targets = frameTargets(*frame_);
-  targets["caption"] = [this](const QString& title) {
-    frame_->setTitle(title);
-    setApplicationTitle(title);
-  };
-  targets["btnHelp.hint"] = setsHint(btnHelp);
-  targets["btnMin.hint"] = setsHint(btnMin);
-  addButtonTargets(targets, btnNew);
-  addButtonTargets(targets, btnRecords);
-  addButtonTargets(targets, btnOptions);
-  targets["lblXod.hint"] = setsHint(lblXod);
-  targets["Label3"] = setsText(Label3);
-  addNameTarget(targets, ParentPanel);
-  targets["ParentPanel.cell"] = [this](const QString& cell) { ParentPanel->setCellText(cell); };
-  targets["ParentPanel.empty"] = [this](const QString& cell) { ParentPanel->setEmptyCellText(cell); };
-  for (auto [target, spoken] :
-       {std::pair{"tile.home", &texts_.home}, std::pair{"tile.away", &texts_.away}, std::pair{"moved", &texts_.moved},
-        std::pair{"notMoved", &texts_.notMoved}, std::pair{"solved", &texts_.solved},
-        std::pair{"newGame", &texts_.newGame}, std::pair{"counter", &texts_.counter},
-        std::pair{"endWithoutSaving", &texts_.endWithoutSaving}, std::pair{"DamagedText", &texts_.damaged},
-        std::pair{"DamagedCaption", &texts_.damagedCaption}})
-    targets[target] = [spoken](const QString& value) { *spoken = value; };
-  return targets;
-}
-
-void TfrmMain::ApplyLanguage(int number) {
-  if (!applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) return;
-  hints_->refresh();
-  showCount();
-  for (int n = 1; n <= 15; ++n) describePlace(tile(n));
-  ParentPanel->allCellsChanged();
-  // Qt's own texts (the colour dialog, message box buttons) follow.
-  useQtTranslations(QString::fromStdString(lang::languageLocale(languageFile_, number)));
-}
-
-DialogServices TfrmMain::dialogServices() {
-  return {languageFile_, [this](int number) { ApplyLanguage(number); }, [this] { RecolorTiles(); }};
-}
-
 // --- Tiles -------------------------------------------------------------------
 
 bool TfrmMain::onHomeCell(const BevelPanel* tile) const {
@@ -220,14 +133,9 @@ bool TfrmMain::onHomeCell(const BevelPanel* tile) const {
 }
 
 void TfrmMain::recolor(BevelPanel* tile) {
-  tile->setCaptionColor(onHomeCell(tile) ? TrueColor : FalseColor);
-  describePlace(tile);
-}
-
-void TfrmMain::describePlace(BevelPanel* tile) {
-  // The cell holding the tile tells this; the board announces it with the move.
-  const QString& place = onHomeCell(tile) ? texts_.home : texts_.away;
-  if (tile->accessibleDescription() != place) tile->setAccessibleDescription(place);
+  const bool home = onHomeCell(tile);
+  tile->setCaptionColor(home ? TrueColor : FalseColor);
+  speech_.describePlace(tile, home);
 }
 
 namespace {
@@ -261,18 +169,11 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   }
   recolor(sender);
   if (GameState == QLatin1String("playgame")) {
-    showCount();
-    tellMove(sender, moved);
+    speech_.showCount(MoveCount);
+    const bool done = solved();
+    speech_.tellMove(sender, hole, moved, MoveCount, done, done && solveOpensNameEntry());
     CheckSolved();
   }
-}
-
-void TfrmMain::showCount() {
-  const QString count = QString::number(MoveCount);
-  lblXod->setCaption(count);
-  const QString counter = fillIn(texts_.counter, {count});
-  lblXod->setAccessibleName(counter);
-  ParentPanel->setStatus(counter);
 }
 
 bool TfrmMain::solveOpensNameEntry() const { return MoveCount < RecordNum[9]; }
@@ -281,35 +182,6 @@ bool TfrmMain::solved() const {
   for (int n = 1; n <= 15; ++n)
     if (!onHomeCell(tile(n))) return false;
   return true;
-}
-
-void TfrmMain::tellMove(BevelPanel* sender, bool moved) {
-  QString told;
-  if (sender != tile(16)) {  // a key that is no tile's has nothing of its own to tell
-    if (moved) {
-      ParentPanel->cellsChanged({sender, tile(16)});
-      const QString row = QString::number((sender->y() - 8) / TileStep + 1);
-      const QString column = QString::number((sender->x() - 8) / TileStep + 1);
-      told = fillIn(texts_.moved, {sender->caption(), row, column, QString::number(MoveCount)});
-    } else {
-      // With the count, which the reading place tells on demand.
-      told = sentences(fillIn(texts_.notMoved, {sender->caption()}), lblXod->accessibleName());
-    }
-  }
-  // The solve is told with the move that made it: a screen reader speaks
-  // one text per cell it is taken to.
-  if (solved()) {
-    told = sentences(told, fillIn(texts_.solved, {QString::number(MoveCount)}));
-    if (!solveOpensNameEntry()) {
-      // No window opens, and the next shuffle follows at once: a screen
-      // reader reads the cell only when it comes to the event, and would
-      // find the new board. The solve is told with the new game instead.
-      ParentPanel->note(told);
-      toldWithNewGame_ = told;
-      return;
-    }
-  }
-  if (!told.isEmpty()) ParentPanel->tellAt(sender, told);
 }
 
 void TfrmMain::RecolorTiles() {
@@ -331,8 +203,8 @@ void TfrmMain::NewGame() {
   random_.seed(std::mt19937::result_type(settings_.clock()));
   GameState = QStringLiteral("newgame");
   MoveCount = 0;
-  showCount();
-  ParentPanel->tell(QString());  // what the last game told is over with it
+  speech_.showCount(MoveCount);
+  speech_.newGameStarting();
   // A frame shows many steps: painting each one would only slow the shuffle.
   PaintThrottle throttle(this);
   for (int i = 0; i <= 1500; ++i) {
@@ -359,19 +231,16 @@ void TfrmMain::NewGame() {
   GameState = QStringLiteral("playgame");
   ProgressBar->setValue(0);
   btnNew->setEnabled(true);
-  ParentPanel->allCellsChanged();
-  // Said at the empty cell, the place a player starts from.
-  ParentPanel->tellAt(tile(16), sentences(std::exchange(toldWithNewGame_, QString()), texts_.newGame));
+  speech_.newGameReady(tile(16));
 }
 
 void TfrmMain::CheckSolved() {
   if (!solved()) return;
-  QAccessibleEvent solvedAlert(ParentPanel, QAccessible::Alert);
-  announce(solvedAlert);
+  speech_.alertSolved();
   if (solveOpensNameEntry()) {
     TfrmInput frmInput(this, *this, dialogServices());
     frmInput.lblXod->setText(QString::number(MoveCount));
-    frmInput.setSolvedText(fillIn(texts_.solved, {QString::number(MoveCount)}));
+    frmInput.setSolvedText(speech_.solvedText(MoveCount));
     frmInput.exec();
     focusBoard();
     // The session may have ended while the name was asked for: the program

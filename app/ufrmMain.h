@@ -5,13 +5,12 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <random>
 
+#include "app/game_speech.h"
+#include "app/main_settings.h"
 #include "frame/bevelpanel.h"
 #include "frame/boardpanel.h"
 #include "frame/colors.h"
@@ -28,22 +27,6 @@ class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
-
-// The decimal separator of the system's locale.
-char32_t systemDecimalSeparator();
-
-// The places the main window reaches outside itself. The program uses the
-// defaults; tests hand in their own.
-struct MainSettings {
-  std::filesystem::path registryFile;  // empty: the user's own key (a .reg file off Windows)
-  std::filesystem::path languageFile;  // empty: languages.ini found beside the program
-  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
-  // The decimal separator of stored move counts: the user's locale's.
-  char32_t decimalSeparator = systemDecimalSeparator();
-  // Time each shuffle step takes on top of its own work: a slow machine, as
-  // tests make one.
-  std::chrono::microseconds shuffleStepDelay{0};
-};
 
 // The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,
 // TrueColor, FalseColor).
@@ -104,6 +87,8 @@ class TfrmMain : public QWidget, public GameData {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Step 1 of the creation: the controls' looks and places, and the tiles.
+  void layOut();
   void FormKeyDown(QKeyEvent* event);
   void btnCloseClick();
   void btnMinClick();
@@ -112,25 +97,22 @@ class TfrmMain : public QWidget, public GameData {
   void btnOptionsClick();
   void btnHelpClick();
   void recolor(BevelPanel* tile);
-  void describePlace(BevelPanel* tile);
-  // Shows MoveCount in the counter, which a screen reader reads with it.
-  void showCount();
   bool solved() const;  // every tile on its home cell
   // A solve now is a record: better than the tenth of the table.
   bool solveOpensNameEntry() const;
   // After each dialog: the board has the focus again, for a screen reader.
   void focusBoard();
-  // Tells a screen reader what a click in play did.
-  void tellMove(BevelPanel* sender, bool moved);
   bool onHomeCell(const BevelPanel* tile) const;
   bool askEndWithoutSaving(const QString& error);
   void saveOnEnd();  // a save that cannot fail the ending
   void tellDamagedFile();
 
-  // The texts that no control holds, in the language applied last: what a
-  // screen reader is told, and the failed save's way out.
+  // What a screen reader is told of the game.
+  GameSpeech speech_;
+  // The texts that no control holds, in the language applied last: the
+  // failed save's way out and the damaged file's notice.
   struct Texts {
-    QString home, away, moved, notMoved, solved, newGame, counter, endWithoutSaving, damaged, damagedCaption;
+    QString endWithoutSaving, damaged, damagedCaption;
   } texts_;
 
   MainSettings settings_;
@@ -138,8 +120,7 @@ class TfrmMain : public QWidget, public GameData {
   std::array<BevelPanel*, 16> tiles_{};
   HintTracker* hints_ = nullptr;
   std::mt19937 random_;
-  bool closed_ = false;      // the program is ending: the data is saved, or given up
-  QString toldWithNewGame_;  // a solve, told when the next shuffle has ended
+  bool closed_ = false;  // the program is ending: the data is saved, or given up
   // Where the original of a records file that could not be read whole was
   // kept; the player is told once, when the window is first shown.
   std::filesystem::path damagedFile_;

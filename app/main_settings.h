@@ -1,0 +1,24 @@
+// The places the main window reaches outside itself: the program's own,
+// or a test's.
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+// The decimal separator of the system's locale.
+char32_t systemDecimalSeparator();
+
+// The places the main window reaches outside itself. The program uses the
+// defaults; tests hand in their own.
+struct MainSettings {
+  std::filesystem::path registryFile;  // empty: the user's own key (a .reg file off Windows)
+  std::filesystem::path languageFile;  // empty: languages.ini found beside the program
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  // The decimal separator of stored move counts: the user's locale's.
+  char32_t decimalSeparator = systemDecimalSeparator();
+  // Time each shuffle step takes on top of its own work: a slow machine, as
+  // tests make one.
+  std::chrono::microseconds shuffleStepDelay{0};
+};

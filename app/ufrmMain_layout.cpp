@@ -1,0 +1,40 @@
+// The main window's controls as the player sees them: cursors, fonts,
+// places, and the sixteen tiles of the board.
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "app/ufrmMain.h"
+#include "frame/fonts.h"
+#include "frame/hints.h"
+
+void TfrmMain::layOut() {
+  btnHelp->raise();
+  btnMin->raise();
+  Panel17->setCursor(Qt::PointingHandCursor);
+  ParentPanel->setCursor(Qt::PointingHandCursor);
+  lblXod->setFont(pixelFont(uiFamily, 11, true));
+  setHint(lblXod, QStringLiteral("Количество сделанных ходов"));
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->setGeometry(8, 343, 244, 18);
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setGeometry(2, 365, 255, 20);
+  StatusBar1->setSizeGripEnabled(false);
+  // No name of its own: a screen reader takes the text it shows as its name.
+
+  const QFont tileFont = pixelFont(tileFamily, 21, true);
+  for (int n = 1; n <= 16; ++n) {
+    const int col = (n - 1) % 4, row = (n - 1) / 4;
+    auto* tile =
+        makePanel(ParentPanel, "", QRect(8 + TileStep * col, 8 + TileStep * row, 57, 57), BevelPanel::Bevel::Raised);
+    tile->setObjectName(QStringLiteral("Panel%1").arg(n));
+    tile->setCaption(QString::number(n));
+    tile->setFont(tileFont);
+    tile->setCursor(Qt::PointingHandCursor);
+    tiles_[std::size_t(n - 1)] = tile;
+    if (n < 16) connect(tile, &BevelPanel::clicked, this, [this, tile] { Panel1Click(tile); });
+  }
+  tile(16)->hide();
+}
