@@ -1,18 +1,42 @@
-// The save journal's bytes and the test whether a journal found still applies.
+// The save journal's bytes, what this program would write in one, and the
+// test whether a journal found still applies.
 #include "store/journal.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace store::detail {
 
 namespace {
 
 // The journal's bytes, little-endian:
-//   "KVJ1", the number of entries, then for each entry: the name's length in
-//   UTF-16 units and its units, 1 and the value before (or 0 for none), the
-//   value after; a value is its type, its size and its bytes. Last comes the
-//   CRC-32 of everything before it.
-constexpr std::uint8_t mark[] = {'K', 'V', 'J', '1'};
+//   the mark, the number of entries, then for each entry: the name's length
+//   in UTF-16 units and its units, 1 and the value before (or 0 for none),
+//   the value after; a value is its type, its size and its bytes. Last comes
+//   the CRC-32 of everything before it.
+// The mark says what finishing the journal does, and in which version of
+// the game it was written: "KV", a letter, a digit.
+constexpr std::uint8_t saveMark[] = {'K', 'V', 'J', '1'};
+constexpr std::uint8_t undoMark[] = {'K', 'V', 'U', '1'};
+constexpr std::size_t markSize = std::size(saveMark);
+
+// The game stores 23 values, each once: no journal of ours holds more.
+constexpr std::uint32_t mostEntries = 23;
+
+// Whether the game stores `value` under `name`: "User1" to "User10" and
+// "Num1" to "Num10" as strings, the two colours as 8-byte binaries, the
+// language as a DWORD. No such name holds a NUL or is the journal's own.
+bool gameValue(std::u16string_view name, const RawValue& value) {
+  const auto numbered = [&](std::u16string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    const std::u16string_view n = name.substr(prefix.size());
+    return (n.size() == 1 && n[0] >= u'1' && n[0] <= u'9') || n == u"10";
+  };
+  if (numbered(u"User") || numbered(u"Num")) return value.type == typeString;
+  if (name == u"TrueColor" || name == u"FalseColor") return value.type == typeBinary && value.data.size() == 8;
+  if (name == u"LngNum") return value.type == typeDword && value.data.size() == 4;
+  return false;
+}
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -71,9 +95,10 @@ class Reader {
 }  // namespace
 
 std::vector<std::uint8_t> encodeJournal(const Journal& journal) {
+  const auto& mark = journal.kind == JournalKind::save ? saveMark : undoMark;
   std::vector<std::uint8_t> out(std::begin(mark), std::end(mark));
-  put32(out, journal.size());
-  for (const auto& entry : journal) {
+  put32(out, journal.entries.size());
+  for (const auto& entry : journal.entries) {
     put32(out, entry.name.size());
     for (const char16_t unit : entry.name) {
       out.push_back(static_cast<std::uint8_t>(unit));
@@ -88,18 +113,21 @@ std::vector<std::uint8_t> encodeJournal(const Journal& journal) {
 }
 
 std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < std::size(mark) + 8 || !std::ranges::equal(bytes.first(std::size(mark)), mark)) {
+  if (bytes.size() < markSize + 8) return std::nullopt;
+  Journal journal;
+  if (std::ranges::equal(bytes.first(markSize), saveMark)) {
+    journal.kind = JournalKind::save;
+  } else if (std::ranges::equal(bytes.first(markSize), undoMark)) {
+    journal.kind = JournalKind::undo;
+  } else {
     return std::nullopt;
   }
   const auto body = bytes.first(bytes.size() - 4);
   if (crc32(body) != fromLittleEndian(bytes.last(4))) return std::nullopt;
 
-  Reader reader(body.subspan(std::size(mark)));
+  Reader reader(body.subspan(markSize));
   const std::uint32_t count = reader.get32();
-  // The smallest entry takes 13 bytes: a count far beyond the bytes is no journal of ours.
-  if (count > reader.left() / 13) return std::nullopt;
-  Journal journal;
-  journal.reserve(count);
+  if (count > mostEntries) return std::nullopt;
   for (std::uint32_t i = 0; i < count && reader.good(); ++i) {
     JournalEntry entry;
     const std::uint32_t units = reader.get32();
@@ -113,15 +141,30 @@ std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes) {
     auto after = reader.getValue();
     if (!after || (hasBefore[0] == 1 && !entry.before)) return std::nullopt;
     entry.after = std::move(*after);
-    journal.push_back(std::move(entry));
+    // What the game stores, each name once; the value before may be anything the key held.
+    if (!gameValue(entry.name, entry.after)) return std::nullopt;
+    if (std::ranges::any_of(journal.entries, [&](const JournalEntry& seen) { return seen.name == entry.name; }))
+      return std::nullopt;
+    journal.entries.push_back(std::move(entry));
   }
   if (!reader.good() || reader.left() != 0) return std::nullopt;
   return journal;
 }
 
+bool journalOfAnotherVersion(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < markSize || bytes[0] != 'K' || bytes[1] != 'V') return false;
+  const auto mark = bytes.first(markSize);
+  return !std::ranges::equal(mark, saveMark) && !std::ranges::equal(mark, undoMark);
+}
+
+std::optional<RawValue> finishedValue(const Journal& journal, const JournalEntry& entry) {
+  if (journal.kind == JournalKind::undo) return entry.before;
+  return entry.after;
+}
+
 bool journalStillApplies(const Journal& journal,
                          const std::function<std::optional<RawValue>(std::u16string_view name)>& current) {
-  return std::ranges::all_of(journal, [&](const JournalEntry& entry) {
+  return std::ranges::all_of(journal.entries, [&](const JournalEntry& entry) {
     const std::optional<RawValue> now = current(entry.name);
     return now == entry.before || now == entry.after;
   });

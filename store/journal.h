@@ -27,18 +27,36 @@ struct JournalEntry {
   RawValue after;
   bool operator==(const JournalEntry&) const = default;
 };
-using Journal = std::vector<JournalEntry>;
+
+// What finishing a journal does: a save cut short is completed (every value
+// gets its "after"); a failed save whose values could not all be put back is
+// undone (every value gets its "before" again).
+enum class JournalKind { save, undo };
+
+struct Journal {
+  JournalKind kind = JournalKind::save;
+  std::vector<JournalEntry> entries;
+  bool operator==(const Journal&) const = default;
+};
 
 std::vector<std::uint8_t> encodeJournal(const Journal& journal);
-// None for anything encodeJournal did not make: bytes cut short, changed or
-// added to, or a value of some other kind.
+// None for anything this program does not write: bytes cut short, changed or
+// added to, a value of some other kind, or a journal of anything but the
+// game's own values (the 23 names, each once, its "after" of the type the
+// game stores).
 std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes);
+// Whether bytes that are no journal of this version carry the mark of one
+// from another version of the game: that version can still finish it.
+bool journalOfAnotherVersion(std::span<const std::uint8_t> bytes);
 
-// Whether completing the journal finishes the save it was written for: every
-// value holds what it held before the save or what the save stores, as a save
-// cut short leaves them. A value that holds neither was written by someone
-// else since (an older version of the game, regedit), and that write is newer
-// than the journal.
+// What a value holds once the journal is finished; none: no such value.
+std::optional<RawValue> finishedValue(const Journal& journal, const JournalEntry& entry);
+
+// Whether finishing the journal finishes what it was written for: every
+// value holds its "before" or its "after", as a save or a rollback cut short
+// leaves them. A value that holds neither was written by someone else since
+// (an older version of the game, regedit), and that write is newer than the
+// journal.
 bool journalStillApplies(const Journal& journal,
                          const std::function<std::optional<RawValue>(std::u16string_view name)>& current);
 

@@ -34,9 +34,16 @@ struct RegFileOptions {
   // replaces them; returning false fails the save there, as a full disk
   // would, and nothing of it is stored. For tests.
   std::function<bool()> beforeReplace;
-  // How long a save waits for another running copy of the game to finish
-  // its own before it fails.
+  // How long a save, and in the Windows registry the opening of the key,
+  // waits for another running copy of the game to finish its own save
+  // before it fails (a save) or reads without finishing a save cut short
+  // (an opening).
   std::chrono::milliseconds lockPatience = std::chrono::seconds(5);
+  // In the Windows registry: runs before each change the store makes to a
+  // value of the key (its journal's included, and those that finish a save
+  // cut short), with the value's name; returning false fails that change, as
+  // a full registry would. For tests.
+  std::function<bool(const std::string& name)> beforeEachWrite = {};
 };
 
 class RegistryKey {
@@ -45,7 +52,7 @@ class RegistryKey {
   // under the current user with full access, creating it when missing.
   // Never throws: a key that can be neither opened nor created reads as if
   // every value were missing, and every write to it fails. In the Windows
-  // registry a save cut short is completed here, before any read.
+  // registry a save cut short is finished here, before any read.
   // On Windows `regFile` is ignored and the real registry under
   // HKEY_CURRENT_USER is used.
   explicit RegistryKey(std::string keyPath, std::filesystem::path regFile = defaultRegFile());
@@ -76,7 +83,8 @@ class RegistryKey {
   // journal value first, and a save cut short is completed from it when the
   // key is next opened. When storing fails, throws RegistryError("Failed to
   // set data for '<name>'") with the value that could not be stored, and
-  // the key is left as it was. A key destroyed without a commit stores
+  // the key is left as it was. Saves of running copies of the game are
+  // made one after the other. A key destroyed without a commit stores
   // nothing of its writes.
   void commit();
 

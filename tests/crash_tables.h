@@ -1,4 +1,5 @@
-// Two records tables that differ in every one of the 23 values, for the tests that end a save hard.
+// Three records tables that differ from each other in every one of the 23 values, for the tests that end a save
+// hard or make two saves at once.
 #pragma once
 
 #include <bit>
@@ -16,7 +17,9 @@ namespace crashtest {
 
 inline const std::string keyPath = "SOFTWARE\\Norvane\\Квадрон v3.0";
 
-inline std::string userOf(int table, int n) { return (table == 0 ? "Анна " : "Борис ") + std::to_string(n); }
+inline std::string userOf(int table, int n) {
+  return (table == 0 ? "Анна " : table == 1 ? "Борис " : "Вера ") + std::to_string(n);
+}
 inline std::string countOf(int table, int n) { return std::to_string(100 * n + table); }
 inline double trueColorOf(int table) { return 255 + table; }
 inline double falseColorOf(int table) { return -2147483640.0 + table; }
@@ -33,10 +36,10 @@ inline void writeTable(store::RegistryKey& key, int table) {
   key.writeDword("LngNum", lngNumOf(table));
 }
 
-// Which table the key holds whole, read as the game's start reads it: 0 or 1; -1 for anything else.
+// Which table the key holds whole, read as the game's start reads it: 0, 1 or 2; -1 for anything else.
 inline int tableIn(const store::RegistryKey& key) {
   try {
-    for (int table : {0, 1}) {
+    for (int table : {0, 1, 2}) {
       bool whole = key.readBinaryDouble("TrueColor") == trueColorOf(table) &&
                    key.readBinaryDouble("FalseColor") == falseColorOf(table) &&
                    key.readDword("LngNum") == lngNumOf(table);
@@ -79,7 +82,8 @@ inline std::vector<std::pair<std::u16string, store::detail::RawValue>> rawTable(
 inline store::detail::Journal journalOf(int from, int to) {
   const auto before = rawTable(from), after = rawTable(to);
   store::detail::Journal journal;
-  for (std::size_t i = 0; i < after.size(); ++i) journal.push_back({after[i].first, before[i].second, after[i].second});
+  for (std::size_t i = 0; i < after.size(); ++i)
+    journal.entries.push_back({after[i].first, before[i].second, after[i].second});
   return journal;
 }
 

@@ -5,6 +5,7 @@
 
 #include "store/journal.h"
 #include "tests/crash_tables.h"
+#include "tests/store_testing.h"
 
 namespace {
 
@@ -12,8 +13,18 @@ using store::detail::decodeJournal;
 using store::detail::encodeJournal;
 using store::detail::Journal;
 using store::detail::JournalEntry;
+using store::detail::JournalKind;
 using store::detail::RawValue;
+using store::detail::typeBinary;
 using Bytes = std::vector<std::uint8_t>;
+
+RawValue dword(std::uint32_t number) {
+  return RawValue{store::detail::typeDword, store::detail::littleEndianBytes(number, 4)};
+}
+RawValue binary8() { return RawValue{typeBinary, Bytes(8, 0x40)}; }
+RawValue text(const std::string& utf8) {
+  return RawValue{store::detail::typeString, storetest::stringData(codec::utf8ToUtf16(utf8))};
+}
 
 // The save of table 1 over table 0, as the game's close makes it.
 Journal gameSave() { return crashtest::journalOf(0, 1); }
@@ -31,13 +42,18 @@ Bytes sealed(Bytes bytes) {
 }
 
 TEST(StoreJournal, ASaveComesBackAsItWasWritten) {
-  Journal unusual = {
-      {u"LngNum", std::nullopt, RawValue{store::detail::typeDword, {2, 0, 0, 0}}},  // no such value before
-      {u"記録 🀄", RawValue{store::detail::typeString, {}}, RawValue{store::detail::typeBinary, Bytes(5000, 0xA5)}},
-      {u"", RawValue{store::detail::typeQword, Bytes(8, 0)}, RawValue{store::detail::typeNone, {}}},
-  };
-  for (const Journal& journal : {gameSave(), unusual, Journal{}})
+  Journal undo = gameSave();
+  undo.kind = JournalKind::undo;
+  // What a value held before the save may be anything the key held.
+  const Journal unusualBefore = {JournalKind::save,
+                                 {
+                                     {u"LngNum", std::nullopt, dword(2)},  // no such value before
+                                     {u"User3", RawValue{typeBinary, Bytes(5000, 0xA5)}, text("記録 🀄")},
+                                     {u"TrueColor", RawValue{store::detail::typeNone, {}}, binary8()},
+                                 }};
+  for (const Journal& journal : {gameSave(), undo, unusualBefore, Journal{}})
     EXPECT_EQ(decodeJournal(encodeJournal(journal)), journal);
+  EXPECT_NE(encodeJournal(gameSave()), encodeJournal(undo)) << "the bytes say which of the two it is";
 }
 
 TEST(StoreJournal, BytesItDidNotWriteAreNoJournal) {
@@ -57,34 +73,92 @@ TEST(StoreJournal, BytesItDidNotWriteAreNoJournal) {
 
   // Made by hand with a right checksum: every length is checked against the bytes there are.
   const Bytes mark = {'K', 'V', 'J', '1'};
-  auto journal = [&](std::initializer_list<std::uint8_t> body) {
+  auto journal = [&](std::initializer_list<Bytes> parts) {
     Bytes bytes = mark;
-    bytes.insert(bytes.end(), body);
+    for (const Bytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
     return sealed(bytes);
   };
+  const Bytes one = {1, 0, 0, 0}, name = {6, 0, 0, 0, 'L', 0, 'n', 0, 'g', 0, 'N', 0, 'u', 0, 'm', 0};
+  const Bytes language = {4, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0};  // a DWORD of 2
   const struct {
     Bytes bytes;
     const char* shows;
   } made[] = {
-      {journal({0, 0, 0, 0}), "no entries: a journal"},
-      {journal({1, 0, 0, 0}), "an entry promised, none there"},
-      {journal({0xFF, 0xFF, 0xFF, 0xFF}), "four thousand million entries promised"},
-      {journal({1, 0, 0, 0, 1, 0, 0, 0}), "a name cut short"},
-      {journal({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), "a name longer than everything"},
-      {journal({1, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0}), "a 'before' mark of 2"},
-      {journal({1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 1}), "after: 9 bytes said, 1 there"},
-      {journal({1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}), "before there, after missing"},
-      {journal({1, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 7}), "a byte after the last entry"},
+      {journal({{0, 0, 0, 0}}), "no entries: a journal"},
+      {journal({one, name, {0}, language}), "the language set where there was none: a journal"},
+      {journal({one}), "an entry promised, none there"},
+      {journal({{0xFF, 0xFF, 0xFF, 0xFF}}), "four thousand million entries promised"},
+      {journal({one, {6, 0, 0, 0, 'L', 0}}), "a name cut short"},
+      {journal({one, {0xFF, 0xFF, 0xFF, 0xFF}, name, {0}, language}), "a name longer than everything"},
+      {journal({one, name, {2}, language}), "a 'before' mark of 2"},
+      {journal({one, name, {0}, {4, 0, 0, 0, 9, 0, 0, 0, 1}}), "after: 9 bytes said, 1 there"},
+      {journal({one, name, {1}, language}), "before there, after missing"},
+      {journal({one, name, {0}, language, {7}}), "a byte after the last entry"},
       {sealed({'K', 'V', 'J', '2', 0, 0, 0, 0}), "another kind of journal"},
   };
   EXPECT_EQ(decodeJournal(made[0].bytes), Journal{}) << made[0].shows;
-  for (std::size_t i = 1; i < std::size(made); ++i) EXPECT_FALSE(decodeJournal(made[i].bytes)) << made[i].shows;
+  EXPECT_EQ(decodeJournal(made[1].bytes), (Journal{JournalKind::save, {{u"LngNum", std::nullopt, dword(2)}}}))
+      << made[1].shows;
+  for (std::size_t i = 2; i < std::size(made); ++i) EXPECT_FALSE(decodeJournal(made[i].bytes)) << made[i].shows;
+}
+
+// A journal is trusted only as far as the game writes one: its 23 values, each once, of their types.
+TEST(StoreJournal, AJournalOfAnythingButTheGameValuesIsNoJournal) {
+  const auto withEntry = [](JournalEntry entry) {
+    Journal journal = gameSave();
+    journal.entries.insert(journal.entries.begin(), std::move(entry));
+    return journal;
+  };
+  Journal many;
+  for (int i = 0; i < 30'000; ++i)
+    many.entries.push_back({u"Value" + codec::utf8ToUtf16(std::to_string(i)), {}, dword(i)});
+  Journal wrongType = gameSave();
+  wrongType.entries[0].after = dword(7);  // User1
+  Journal shortColour = gameSave();
+  shortColour.entries[20].after.data.resize(4);  // TrueColor
+  const struct {
+    Journal journal;
+    const char* shows;
+  } cases[] = {
+      {withEntry({std::u16string(u"User1\0Evil", 10), std::nullopt, text("Evil")}), "a NUL in a name"},
+      {withEntry({u"Evil", std::nullopt, text("Evil")}), "a value the game does not store"},
+      {withEntry({std::u16string(store::detail::journalName), std::nullopt, binary8()}), "the journal's own name"},
+      {withEntry({u"User11", std::nullopt, text("Evil")}), "an eleventh record"},
+      {withEntry({u"User0", std::nullopt, text("Evil")}), "a record 0"},
+      {withEntry({u"Num01", std::nullopt, text("Evil")}), "a number written with a leading zero"},
+      {withEntry({u"Num3", std::nullopt, text("9")}), "a name twice"},
+      {many, "30,000 entries"},
+      {wrongType, "a record holder stored as a DWORD"},
+      {shortColour, "a colour of 4 bytes"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(decodeJournal(encodeJournal(c.journal))) << c.shows;
+}
+
+TEST(StoreJournal, OnlyBytesMarkedAsAnotherVersionsJournalAreLeftForIt) {
+  const Bytes ours = encodeJournal(gameSave());
+  Bytes later = ours;
+  later[3] = '2';
+  Bytes damaged = ours;
+  damaged.back() ^= 1;
+  const struct {
+    Bytes bytes;
+    bool anotherVersion;
+    const char* shows;
+  } cases[] = {
+      {later, true, "the mark of a later version"},
+      {sealed({'K', 'V', 'X', '1', 0, 0, 0, 0}), true, "a kind of journal this version does not know"},
+      {damaged, false, "ours, damaged"},
+      {storetest::bytesOf("not a journal"), false, "another program's value"},
+      {Bytes(1 << 20, 0x4B), false, "a MiB of junk"},
+      {{'K', 'V'}, false, "too short for a mark"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store::detail::journalOfAnotherVersion(c.bytes), c.anotherVersion) << c.shows;
 }
 
 TEST(StoreJournal, AJournalAppliesWhileEachValueHoldsItsOldOrItsNewData) {
   const RawValue oldName{store::detail::typeString, {'A', 0, 0, 0}}, newName{store::detail::typeString, {'B', 0, 0, 0}};
   const RawValue language{store::detail::typeDword, {2, 0, 0, 0}};
-  const Journal journal = {{u"User1", oldName, newName}, {u"LngNum", std::nullopt, language}};
+  const Journal journal = {JournalKind::save, {{u"User1", oldName, newName}, {u"LngNum", std::nullopt, language}}};
   using Key = std::map<std::u16string, RawValue>;
   const struct {
     Key key;

@@ -12,6 +12,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <chrono>
+#include <future>
+#include <set>
+#include <thread>
+
 #include "store/journal.h"
 #include "tests/crash_tables.h"
 #else
@@ -48,6 +53,12 @@ class StoreKey : public ::testing::Test {
   RegistryKey open(std::function<bool()> beforeReplace) const {
     return RegistryKey(keyPath, store::RegFileOptions{{}, std::move(beforeReplace)});
   }
+  // With every change to a value that `refuses` says yes to failing, as a full registry would.
+  RegistryKey openRefusing(std::function<bool(const std::string& name)> refuses) const {
+    store::RegFileOptions options{{}, {}};
+    options.beforeEachWrite = [refuses = std::move(refuses)](const std::string& name) { return !refuses(name); };
+    return RegistryKey(keyPath, options);
+  }
   // No key name may be longer than 255 characters.
   RegistryKey openUnusable() const { return RegistryKey(keyPath + "\\" + std::string(300, 'x')); }
 
@@ -80,6 +91,18 @@ class StoreKey : public ::testing::Test {
     }
     RegCloseKey(key);
     return value;
+  }
+
+  // A save of table 1 over table 0 cut short after its journal and the first `stored` of its values, as a
+  // save stores its journal, then the values in order, then removes the journal.
+  void seedCutShort(std::size_t stored) const {
+    const auto oldTable = crashtest::rawTable(0), newTable = crashtest::rawTable(1);
+    for (std::size_t i = 0; i < newTable.size(); ++i) {
+      const RawValue& value = (i < stored ? newTable : oldTable)[i].second;
+      putRaw(newTable[i].first, value.type, value.data);
+    }
+    putRaw(std::u16string(store::detail::journalName), typeBinary,
+           store::detail::encodeJournal(crashtest::journalOf(0, 1)));
   }
 
   // The names of the values the key holds, as regedit lists them.
@@ -302,18 +325,11 @@ TEST_F(StoreKey, AKeyThatCannotBeOpenedReadsAsMissingAndRefusesWrites) {
 using store::detail::journalName;
 
 TEST_F(StoreKey, ASaveCutShortIsCompletedWhenTheKeyIsNextOpened) {
-  const auto oldTable = crashtest::rawTable(0), newTable = crashtest::rawTable(1);
-  const Bytes journal = store::detail::encodeJournal(crashtest::journalOf(0, 1));
-  // A save stores its journal, then the values in order, then removes the
-  // journal: cut after the journal and `stored` of the values.
+  const auto newTable = crashtest::rawTable(1);
   for (const std::size_t stored : {0u, 1u, 12u, 23u}) {
     SCOPED_TRACE(testing::Message() << stored << " of 23 values stored");
     SetUp();
-    for (std::size_t i = 0; i < newTable.size(); ++i) {
-      const RawValue& value = (i < stored ? newTable : oldTable)[i].second;
-      putRaw(newTable[i].first, value.type, value.data);
-    }
-    putRaw(std::u16string(journalName), typeBinary, journal);
+    seedCutShort(stored);
     EXPECT_EQ(crashtest::tableIn(open()), 1);
     for (const auto& [name, value] : newTable) EXPECT_EQ(getRaw(name), value) << "with its type, for other tools";
     EXPECT_EQ(valueNames().size(), 23u) << "the journal is removed";
@@ -325,18 +341,37 @@ TEST_F(StoreKey, ASaveCutShortIsCompletedWhenTheKeyIsNextOpened) {
   EXPECT_EQ(crashtest::tableIn(open()), 0);
 }
 
-TEST_F(StoreKey, AJournalThatCannotBeReadOrNoLongerAppliesIsRemovedAndTheValuesStay) {
-  const Bytes whole = store::detail::encodeJournal(crashtest::journalOf(0, 1));
+TEST_F(StoreKey, AJournalThisProgramDidNotWriteIsNotFinishedAndTheValuesStayAsTheyAre) {
+  const store::detail::Journal save = crashtest::journalOf(0, 1);
+  const Bytes whole = store::detail::encodeJournal(save);
+  const RawValue evil{typeString, stringData(u"Evil")};
+  // Journals with a right checksum that the game would never write, each before the 23 good entries.
+  const auto withFirst = [&](const std::u16string& name) {
+    store::detail::Journal journal = save;
+    journal.entries.insert(journal.entries.begin(), {name, std::nullopt, evil});
+    return store::detail::encodeJournal(journal);
+  };
+  store::detail::Journal many;
+  for (int i = 0; i < 30'000; ++i)
+    many.entries.push_back({u"Value" + codec::utf8ToUtf16(std::to_string(i)), std::nullopt, evil});
+  Bytes later = whole;
+  later[3] = '2';  // the mark's last letter
   const struct {
     std::uint32_t type;
     Bytes journal;
     bool writtenSince;
+    bool leftAlone;
     const char* shows;
   } cases[] = {
-      {typeBinary, Bytes(whole.begin(), whole.end() - 1), false, "a journal cut short"},
-      {typeString, whole, false, "a journal of another type"},
-      {typeBinary, storetest::bytesOf("not a journal"), false, "a value of another program under the name"},
-      {typeBinary, whole, true, "a value written by another program since the save was cut short"},
+      {typeBinary, Bytes(whole.begin(), whole.end() - 1), false, false, "a journal cut short"},
+      {typeString, whole, false, false, "a journal of another type"},
+      {typeBinary, storetest::bytesOf("not a journal"), false, false, "a value of another program under the name"},
+      {typeBinary, Bytes(1 << 20, 0x5A), false, false, "a MiB of junk"},
+      {typeBinary, whole, true, false, "a value written by another program since the save was cut short"},
+      {typeBinary, withFirst(std::u16string(u"User1\0Evil", 10)), false, false, "a NUL in a name"},
+      {typeBinary, withFirst(u"Evil"), false, false, "a value the game does not store"},
+      {typeBinary, store::detail::encodeJournal(many), false, false, "30,000 entries"},
+      {typeBinary, later, false, true, "the mark of another version, which can still finish it"},
   };
   const RawValue foreign{typeString, stringData(u"Regedit")};
   for (const auto& c : cases) {
@@ -349,8 +384,138 @@ TEST_F(StoreKey, AJournalThatCannotBeReadOrNoLongerAppliesIsRemovedAndTheValuesS
     putRaw(std::u16string(journalName), c.type, c.journal);
     EXPECT_EQ(open().readString("User5"), c.writtenSince ? "Regedit" : "Анна 5");
     for (const auto& [name, value] : table) EXPECT_EQ(getRaw(name), value);
-    EXPECT_EQ(valueNames().size(), 23u) << "the journal is removed";
+    EXPECT_EQ(valueNames().size(), c.leftAlone ? 24u : 23u) << "no value planted; the journal removed unless left";
+    if (c.leftAlone) {
+      EXPECT_EQ(getRaw(std::u16string(journalName)), (RawValue{c.type, c.journal}));
+    }
   }
+}
+
+TEST_F(StoreKey, AnotherVersionsJournalStaysUntilASaveOfThisVersionSucceeds) {
+  Bytes later = store::detail::encodeJournal(crashtest::journalOf(0, 1));
+  later[3] = '2';
+  const RawValue leftAlone{typeBinary, later};
+  putRaw(std::u16string(journalName), typeBinary, later);
+  RegistryKey refused = open([] { return false; });
+  crashtest::writeTable(refused, 0);
+  EXPECT_THROW(refused.commit(), RegistryError);
+  EXPECT_EQ(getRaw(std::u16string(journalName)), leftAlone) << "a failed save puts it back";
+  RegistryKey key = open();
+  crashtest::writeTable(key, 0);
+  key.commit();
+  EXPECT_EQ(valueNames().size(), 23u) << "a whole save of this version is newer than it";
+  EXPECT_EQ(crashtest::tableIn(open()), 0);
+}
+
+TEST_F(StoreKey, AWriteThatFailsWhileASaveCutShortIsFinishedLosesNothing) {
+  const RawValue journal{typeBinary, store::detail::encodeJournal(crashtest::journalOf(0, 1))};
+  // Of table 1 over table 0, the first 12 values (User1 to Num6) are stored; Num7 is one still to finish.
+  seedCutShort(12);
+  std::set<std::string> refused = {"Num7"};
+  RegistryKey key = openRefusing([&](const std::string& name) { return refused.count(name) > 0; });
+  EXPECT_EQ(crashtest::tableIn(key), 1) << "reads see the save finished";
+  EXPECT_EQ(getRaw(std::u16string(journalName)), journal) << "the journal stays, to be finished later";
+
+  // A save while the journal still cannot be finished fails, and the journal stays.
+  crashtest::writeTable(key, 2);
+  try {
+    key.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Num7'");
+  }
+  EXPECT_EQ(getRaw(std::u16string(journalName)), journal);
+  EXPECT_EQ(crashtest::tableIn(open()), 1) << "the next start finishes it";
+  EXPECT_EQ(valueNames().size(), 23u);
+
+  // Once it can be finished, the next save finishes it first: its own
+  // rollback then puts back table 1 whole, not the half-finished key.
+  SetUp();
+  seedCutShort(12);
+  refused = {"Num7"};
+  RegistryKey again = openRefusing([&](const std::string& name) { return refused.count(name) > 0; });
+  refused = {"User3"};  // stored before the cut: the finishing leaves it, the save fails on it
+  crashtest::writeTable(again, 2);
+  EXPECT_THROW(again.commit(), RegistryError);
+  EXPECT_EQ(crashtest::tableIn(open()), 1);
+  EXPECT_EQ(valueNames().size(), 23u);
+  refused.clear();
+  crashtest::writeTable(again, 2);
+  again.commit();
+  EXPECT_EQ(crashtest::tableIn(open()), 2);
+  EXPECT_EQ(valueNames().size(), 23u);
+}
+
+TEST_F(StoreKey, ARollbackThatFailsLeavesAJournalThatUndoesTheSave) {
+  {
+    RegistryKey key = open();
+    crashtest::writeTable(key, 0);
+    key.commit();
+  }
+  // The save fails on Num2; putting back User1 fails once.
+  int user1Writes = 0;
+  RegistryKey key =
+      openRefusing([&](const std::string& name) { return name == "Num2" || (name == "User1" && ++user1Writes == 2); });
+  crashtest::writeTable(key, 1);
+  try {
+    key.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Num2'");
+  }
+  const auto left = getRaw(std::u16string(journalName));
+  ASSERT_TRUE(left);
+  const auto journal = store::detail::decodeJournal(left->data);
+  ASSERT_TRUE(journal);
+  EXPECT_EQ(journal->kind, store::detail::JournalKind::undo);
+  EXPECT_EQ(getRaw(u"User1"), crashtest::rawTable(1)[0].second) << "the rollback did fail";
+  EXPECT_EQ(crashtest::tableIn(open()), 0) << "the next start undoes the failed save, never completes it";
+  EXPECT_EQ(valueNames().size(), 23u);
+}
+
+TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
+  using namespace std::chrono_literals;
+  {
+    RegistryKey key = open();
+    crashtest::writeTable(key, 0);
+    key.commit();
+  }
+  // The first copy's save stops once its journal is stored, until told to go on.
+  std::promise<void> inside, goOn;
+  auto goneOn = goOn.get_future().share();
+  RegistryKey first(keyPath, store::RegFileOptions{{}, [&] {
+                                                     inside.set_value();
+                                                     goneOn.wait();
+                                                     return true;
+                                                   }});
+  RegistryKey waiting = open();
+  crashtest::writeTable(first, 1);
+  crashtest::writeTable(waiting, 2);
+  auto firstSave = std::async(std::launch::async, [&] { first.commit(); });
+  inside.get_future().wait();
+
+  // A copy started meanwhile reads what the save stores, and writes nothing.
+  const RegistryKey started(keyPath, store::RegFileOptions{{}, {}, 100ms});
+  EXPECT_EQ(crashtest::tableIn(started), 1);
+  EXPECT_EQ(getRaw(u"User1"), crashtest::rawTable(0)[0].second);
+
+  // A save that waits longer than its patience fails as a write does.
+  RegistryKey impatient(keyPath, store::RegFileOptions{{}, {}, 100ms});
+  crashtest::writeTable(impatient, 2);
+  try {
+    impatient.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'User1'");
+  }
+  // One with the usual patience waits for the first save, then makes its own whole.
+  auto secondSave = std::async(std::launch::async, [&] { waiting.commit(); });
+  EXPECT_EQ(secondSave.wait_for(300ms), std::future_status::timeout) << "the second save waits";
+  goOn.set_value();
+  firstSave.get();
+  secondSave.get();
+  EXPECT_EQ(crashtest::tableIn(open()), 2);
+  EXPECT_EQ(valueNames().size(), 23u);
 }
 
 TEST_F(StoreKey, AFailedSaveStoresNothingAndNamesTheValue) {
@@ -376,8 +541,9 @@ TEST_F(StoreKey, AFailedSaveStoresNothingAndNamesTheValue) {
   } catch (const RegistryError& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'Num1'");
   }
-  const store::detail::Journal expected = {{u"Num1", std::nullopt, RawValue{typeString, stringData(u"15")}},
-                                           {u"User2", std::nullopt, RawValue{typeString, stringData(u"Петя")}}};
+  const store::detail::Journal expected = {store::detail::JournalKind::save,
+                                           {{u"Num1", std::nullopt, RawValue{typeString, stringData(u"15")}},
+                                            {u"User2", std::nullopt, RawValue{typeString, stringData(u"Петя")}}}};
   EXPECT_EQ(journalSeen, expected) << "the journal holds the whole save before a value is stored";
   EXPECT_EQ(valueNames(), std::vector<std::u16string>{u"User1"});
 

@@ -3,9 +3,10 @@
 # (tools/build-qt-mingw.sh, cached outside the clone), cross-builds the whole
 # game, its tests, its zip and its installer (the mingw preset), runs the test
 # suite under Wine against Wine's registry, ends saves into that registry hard
-# (tests/registry_crash.cpp), drives kvadron.exe under Wine in a real X server
-# (tools/e2e/windows.sh), and installs and uninstalls the installer under
-# Wine. Fails, saying why, when Wine or the Qt build cannot run.
+# and has two copies save at once (tests/registry_crash.cpp), drives
+# kvadron.exe under Wine in a real X server (tools/e2e/windows.sh), and
+# installs and uninstalls the installer under Wine. Fails, saying why, when
+# Wine or the Qt build cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wine=/usr/lib/wine/wine64
@@ -59,9 +60,9 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 
-echo "test-windows: saves into Wine's registry ended hard, at random moments and after their first write"
+echo "test-windows: saves into Wine's registry ended hard, and made by two copies at once"
 if ! (unset DISPLAY WAYLAND_DISPLAY; "$wine" build/mingw/bin/registry_crash.exe) 2>&1 | tee build/mingw/registry-crash.log; then
-  echo "test-windows: a save ended hard left the records table mixed, or could not be tested" >&2
+  echo "test-windows: a save ended hard or two copies saving at once left the records table mixed, or could not be tested" >&2
   exit 1
 fi
 "$wineserver" -w
