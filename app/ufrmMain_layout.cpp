@@ -10,6 +10,11 @@
 void TfrmMain::layOut() {
   btnHelp->raise();
   btnMin->raise();
+  // A screen reader reads the strip's buttons together, as they stand; the
+  // legend is read as the counter's label.
+  frame_->Panel->setReadingOrder({frame_->Label2, btnHelp, btnMin, btnClose});
+  frame_->Panel->leaveUnread(Label3);
+  lblXod->setAccessibleLabel(Label3);
   Panel17->setCursor(Qt::PointingHandCursor);
   ParentPanel->setCursor(Qt::PointingHandCursor);
   lblXod->setFont(pixelFont(uiFamily, 11, true));
