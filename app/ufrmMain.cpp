@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <chrono>
 #include <utility>
 
@@ -74,7 +73,7 @@ TfrmMain::TfrmMain(MainSettings settings)
                        pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QProgressBar(frame_->Panel)),
-      StatusBar1(new QStatusBar(frame_->Panel)),
+      StatusBar1(new StatusBar(frame_->Panel)),
       speech_(ParentPanel, lblXod),
       texts_{builtInText(lang::EndWithoutSavingText), builtInText(lang::DamagedFileText),
              builtInText(lang::DamagedFileCaption)},

@@ -16,6 +16,7 @@
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
+#include "frame/statusbar.h"
 #include "frame/window_texts.h"
 #include "game/gamedata.h"
 
@@ -26,7 +27,6 @@ class HintTracker;
 class QKeyEvent;
 class QLabel;
 class QProgressBar;
-class QStatusBar;
 
 // The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,
 // TrueColor, FalseColor).
@@ -80,7 +80,7 @@ class TfrmMain : public QWidget, public GameData {
   QLabel* const Label3;
   BevelPanel* const lblXod;
   QProgressBar* const ProgressBar;
-  QStatusBar* const StatusBar1;
+  StatusBar* const StatusBar1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

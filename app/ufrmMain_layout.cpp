@@ -1,15 +1,20 @@
 // The main window's controls as the player sees them: cursors, fonts,
 // places, and the sixteen tiles of the board.
 #include <QProgressBar>
-#include <QStatusBar>
 
 #include "app/ufrmMain.h"
 #include "frame/fonts.h"
 #include "frame/hints.h"
+#include "lang/language.h"
 
 void TfrmMain::layOut() {
   btnHelp->raise();
   btnMin->raise();
+  // A screen reader reads the strip's buttons together, as they stand; the
+  // legend is read as the counter's label.
+  frame_->Panel->setReadingOrder({frame_->Label2, btnHelp, btnMin, btnClose});
+  frame_->Panel->leaveUnread(Label3);
+  lblXod->setAccessibleLabel(Label3);
   Panel17->setCursor(Qt::PointingHandCursor);
   ParentPanel->setCursor(Qt::PointingHandCursor);
   lblXod->setFont(pixelFont(uiFamily, 11, true));
@@ -19,10 +24,11 @@ void TfrmMain::layOut() {
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setTextVisible(false);
+  ProgressBar->setAccessibleName(builtInText(lang::ShuffleBarName));
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setGeometry(2, 365, 255, 20);
   StatusBar1->setSizeGripEnabled(false);
-  // No name of its own: a screen reader takes the text it shows as its name.
+  StatusBar1->setEmptyName(builtInText(lang::StatusBarName));
 
   const QFont tileFont = pixelFont(tileFamily, 21, true);
   for (int n = 1; n <= 16; ++n) {

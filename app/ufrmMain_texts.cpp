@@ -1,5 +1,7 @@
 // The main window's texts: a language applied to its controls and to what
 // it tells a screen reader, and what its dialogs are handed to apply one.
+#include <QProgressBar>
+
 #include "app/ufrmMain.h"
 #include "dialogs/framed_dialog.h"
 #include "frame/hints.h"
@@ -20,6 +22,8 @@ TextTargets TfrmMain::textTargets() {
   targets["lblXod.hint"] = setsHint(lblXod);
   targets["Label3"] = setsText(Label3);
   addNameTarget(targets, ParentPanel);
+  addNameTarget(targets, ProgressBar);
+  targets["StatusBar1.name"] = [this](const QString& name) { StatusBar1->setEmptyName(name); };
   speech_.addTextTargets(targets);
   for (auto [target, spoken] :
        {std::pair{"endWithoutSaving", &texts_.endWithoutSaving}, std::pair{"DamagedText", &texts_.damaged},

@@ -63,6 +63,9 @@ TfrmAbout::TfrmAbout(QWidget* owner, GameData& data, DialogServices services)
   Bevel1->setGeometry(16, 220, 204, 2);
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
+  // The logo's pale copy and the line are drawn only for their look.
+  frame().Panel->leaveUnread(Label5);
+  frame().Panel->leaveUnread(Bevel1);
   HuperLink->setCursor(Qt::PointingHandCursor);
   HuperLink->installEventFilter(this);
   memoAbout->setAccessibleName(builtInText(lang::AboutMemoName));

@@ -51,6 +51,21 @@ class BevelPanelAccessible : public QAccessibleWidget, public QAccessibleValueIn
     if (type == QAccessible::ValueInterface && isValueBox()) return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
+  // Hit tests go through these too: an unread child is found nowhere.
+  int childCount() const override { return int(panel()->readChildren().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> children = panel()->readChildren();
+    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child ? int(panel()->readChildren().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    auto found = QAccessibleWidget::relations(match);
+    if ((match & QAccessible::Label) && panel()->accessibleLabel())
+      found.append({QAccessible::queryAccessibleInterface(panel()->accessibleLabel()), QAccessible::Label});
+    return found;
+  }
 
   QVariant currentValue() const override { return panel()->caption().toDouble(); }
   void setCurrentValue(const QVariant&) override {}  // shown, never set from outside
@@ -83,6 +98,25 @@ void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderW
   bevelWidth_ = bevelWidth;
   borderWidth_ = borderWidth;
   update();
+}
+
+void BevelPanel::setReadingOrder(const QList<QWidget*>& first) {
+  readingOrder_.clear();
+  for (QWidget* child : first) readingOrder_.append(child);
+}
+
+void BevelPanel::leaveUnread(QWidget* child) { unread_.append(child); }
+
+QList<QWidget*> BevelPanel::readChildren() const {
+  QList<QWidget*> read;
+  const auto isRead = [this, &read](QWidget* w) {
+    return w && w->parentWidget() == this && !w->isWindow() && !unread_.contains(w) && !read.contains(w);
+  };
+  for (const QPointer<QWidget>& w : readingOrder_)
+    if (isRead(w)) read.append(w);
+  for (QObject* child : children())
+    if (auto* w = qobject_cast<QWidget*>(child); isRead(w)) read.append(w);
+  return read;
 }
 
 void BevelPanel::setColor(TColor color) {

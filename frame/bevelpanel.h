@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAccessible>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +38,17 @@ class BevelPanel : public QWidget {
   void setAccessibleRole(QAccessible::Role role) { role_ = role; }
   QAccessible::Role accessibleRole() const { return role_; }
 
+  // The children a screen reader finds in the panel, in the order it reads
+  // them: those of `first`, in that order, then the others in their
+  // stacking order. A child left unread is no part of it: one drawn only for its
+  // look (a shadow, a line), or a legend that is another control's label.
+  void setReadingOrder(const QList<QWidget*>& first);
+  void leaveUnread(QWidget* child);
+  QList<QWidget*> readChildren() const;
+  // The text that labels this panel for a screen reader (a value box's legend).
+  void setAccessibleLabel(QWidget* label) { label_ = label; }
+  QWidget* accessibleLabel() const { return label_; }
+
  signals:
   // A left-button press and release inside the panel, as a click.
   void clicked();
@@ -55,4 +68,7 @@ class BevelPanel : public QWidget {
   TColor captionColor_ = clWindowText;
   bool pressed_ = false;
   QAccessible::Role role_ = QAccessible::Pane;
+  QList<QPointer<QWidget>> readingOrder_;
+  QList<QPointer<QWidget>> unread_;
+  QPointer<QWidget> label_;
 };

@@ -102,6 +102,14 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     if (t == QAccessible::Description) return board()->told();
     return QAccessibleWidget::text(t);
   }
+  // The board holds the keyboard focus, but the cell at the reading place is
+  // the one element that says it has it: a reader that finds two focused
+  // elements cannot tell where it is.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focused = false;
+    return state;
+  }
   int childCount() const override { return board()->rows() * board()->columns(); }
   QAccessibleInterface* child(int index) const override {
     return index >= 0 && index < childCount() ? board()->cellInterface(index) : nullptr;

@@ -87,6 +87,9 @@ FormFrame::FormFrame(QWidget* form, QSize clientSize, const QString& title, int 
   }
   Label2->raise();
   btnClose->raise();
+  // The strip and the pale copy of the title are drawn only for their look.
+  Panel->leaveUnread(LineShape);
+  Panel->leaveUnread(Label1);
   LineShape->installEventFilter(this);
   form->installEventFilter(this);
   setTitle(title);

@@ -36,6 +36,8 @@ inline constexpr std::string_view NoAboutText = "Не найден раздел 
 // these keys keeps the Russian text. "%1", "%2", ... stand for the numbers
 // each text names.
 inline constexpr std::string_view BoardName = "Игровое поле";
+inline constexpr std::string_view ShuffleBarName = "Перемешивание";
+inline constexpr std::string_view StatusBarName = "Строка состояния";           // while it shows no hint
 inline constexpr std::string_view CellText = "Ряд %1, столбец %2: фишка %3";    // row, column, tile
 inline constexpr std::string_view EmptyCellText = "Ряд %1, столбец %2: пусто";  // row, column
 inline constexpr std::string_view TileHomeText = "на своём месте";
@@ -54,7 +56,7 @@ inline constexpr std::string_view DamagedFileText =
 inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
 
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 25> MainKeys{{
+inline constexpr std::array<KeyBinding, 27> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -70,6 +72,8 @@ inline constexpr std::array<KeyBinding, 25> MainKeys{{
     {"frmMain.board", "ParentPanel.name", BoardName},
     {"frmMain.board.cell", "ParentPanel.cell", CellText},
     {"frmMain.board.empty", "ParentPanel.empty", EmptyCellText},
+    {"frmMain.shuffle", "ProgressBar.name", ShuffleBarName},
+    {"frmMain.status", "StatusBar1.name", StatusBarName},
     {"frmMain.tile.home", "tile.home", TileHomeText},
     {"frmMain.tile.away", "tile.away", TileAwayText},
     {"frmMain.moved", "moved", MovedText},

@@ -1,13 +1,17 @@
 // What a screen reader finds: the board as a table of cells, the names of
 // the buttons, the counter's value and the status bar's text, what a move
 // and a solved board tell, presses that return before the click they ask
-// for runs, and the names of the dialogs' controls.
+// for runs, the names of the dialogs' controls, and each window's tree:
+// everything in it named, no text twice, read in the order it stands.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QStatusBar>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "dialogs/ufrmAbout.h"
@@ -16,6 +20,7 @@
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/announce.h"
+#include "tests/accessible_tree.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
 
@@ -142,10 +147,14 @@ TEST_F(Accessibility, ButtonsCounterAndStatusBarSayWhatTheyShow) {
   ASSERT_NE(counter->valueInterface(), nullptr);
   EXPECT_EQ(counter->valueInterface()->currentValue().toInt(), 12);
 
+  EXPECT_EQ(textOf(w->ProgressBar, QAccessible::Name), QStringLiteral("Перемешивание"));
   QAccessibleInterface* status = accessible(w->StatusBar1);
   EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Строка состояния")) << "named while it shows no hint";
   w->StatusBar1->showMessage(QStringLiteral("Начать новую игру"));
   EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Начать новую игру"));
+  w->StatusBar1->clearMessage();
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Строка состояния"));
 }
 
 TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove) {
@@ -238,6 +247,8 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Name), QStringLiteral("Row 1, column 2: tile 1"));
   EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("out of place"));
   EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Name), QStringLiteral("Row 4, column 3: empty"));
+  EXPECT_EQ(textOf(w->ProgressBar, QAccessible::Name), QStringLiteral("Shuffling"));
+  EXPECT_EQ(textOf(w->StatusBar1, QAccessible::Name), QStringLiteral("Status bar"));
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made: 7"));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
@@ -292,4 +303,102 @@ TEST_F(Accessibility, TheDialogsNameTheirListsEditsSwatchesAndColourButtons) {
     expectNames(licence.show().get(),
                 {{"memoLicense", u"Текст лицензионного соглашения", u"Text of the licence agreement"}}, english);
   }
+}
+
+namespace {
+
+// Qt's own parts of a control (a memo's viewport and scroll bar): the
+// control names itself, its parts are Qt's.
+bool isQtsOwnPart(QAccessibleInterface* element) {
+  for (QAccessibleInterface* at = element; at; at = at->parent())
+    if (at->object() && at->object()->objectName().startsWith(QLatin1String("qt_"))) return true;
+  return false;
+}
+
+// A container only groups what it holds: a reader passes through it.
+bool isContainer(QAccessibleInterface* element) {
+  return element->role() == QAccessible::Pane || element->role() == QAccessible::Client;
+}
+
+template <class Dialog>
+void withDialog(int language, const std::function<void(QWidget*)>& check) {
+  DialogHarness<Dialog> dialog(shippedLanguages(), language);
+  check(dialog.show().get());
+}
+
+const struct {
+  const char* name;
+  void (*open)(int language, const std::function<void(QWidget*)>& check);
+} everyWindow[] = {
+    {"main window",
+     [](int language, const std::function<void(QWidget*)>& check) {
+       MainWindowHarness w(1700000000, shippedLanguages());
+       w->ApplyLanguage(language);
+       w->show();
+       check(w.window.get());
+     }},
+    {"Records", withDialog<TfrmRecords>},
+    {"Name entry", withDialog<TfrmInput>},
+    {"Options", withDialog<TfrmOptions>},
+    {"About", withDialog<TfrmAbout>},
+    {"Licence", withDialog<TfrmLicense>},
+};
+
+}  // namespace
+
+TEST_F(Accessibility, EveryWindowNamesWhatAReaderReachesAndHasNoTextTwice) {
+  for (const int language : {1, 2}) {
+    for (const auto& window : everyWindow) {
+      SCOPED_TRACE(std::string(window.name) + (language == 1 ? ", Russian" : ", English"));
+      window.open(language, [](QWidget* form) {
+        QAccessibleInterface* root = accessible(form);
+        const std::string tree = accessibleTree(root);
+        std::set<QString> texts;
+        for (QAccessibleInterface* element : reachableElements(root)) {
+          if (isQtsOwnPart(element)) continue;
+          const QString name = element->text(QAccessible::Name);
+          if (!isContainer(element)) {
+            EXPECT_FALSE(name.isEmpty()) << describeElement(element).toStdString();
+          }
+          if (element->role() == QAccessible::StaticText) {
+            EXPECT_TRUE(texts.insert(name).second) << "told twice: " << name.toStdString() << "\n" << tree;
+          }
+          // Absent, not merely renamed: the pale copy of the title.
+          EXPECT_NE(element->object(), FormFrame::of(form)->Label1) << tree;
+        }
+        EXPECT_EQ(root->text(QAccessible::Name), FormFrame::of(form)->title()) << "the window is named by its title";
+      });
+    }
+  }
+}
+
+TEST_F(Accessibility, TheMainWindowIsReadAlongEachLineAndLineByLine) {
+  MainWindowHarness w;
+  w->show();
+  QAccessibleInterface* root = accessible(w.window.get());
+  // The board's cells go row by row (above); here the window's own controls.
+  std::vector<QAccessibleInterface*> read;
+  for (QAccessibleInterface* element : reachableElements(root))
+    if (!isContainer(element) && element->role() != QAccessible::Cell && element != root) read.push_back(element);
+  ASSERT_GE(read.size(), 2u);
+  for (std::size_t i = 1; i < read.size(); ++i) {
+    const QRect before = read[i - 1]->rect(), now = read[i]->rect();
+    const bool sameLine = now.top() <= before.bottom() && before.top() <= now.bottom();
+    EXPECT_TRUE(sameLine ? now.left() > before.right() : now.top() > before.bottom())
+        << describeElement(read[i]).toStdString() << " is read after " << describeElement(read[i - 1]).toStdString()
+        << "\n"
+        << accessibleTree(root);
+  }
+  std::set<QObject*> reached;
+  for (QAccessibleInterface* element : read) reached.insert(element->object());
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{w->btnHelp, w->btnMin, w->btnClose, w->btnNew, w->btnRecords, w->btnOptions,
+                                       w->ParentPanel, w->lblXod, w->ProgressBar, w->StatusBar1})
+    EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString() << " is not read";
+
+  // The legend is read as the counter's label, not as a text of its own.
+  EXPECT_FALSE(reached.contains(w->Label3));
+  const auto labels = accessible(w->lblXod)->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("Количество ходов"));
 }

@@ -45,6 +45,8 @@ TEST(LangApply, FoundSectionHandsEveryKeyInTableOrder) {
       {"ParentPanel.name", "Игровое поле"},
       {"ParentPanel.cell", "Ряд %1, столбец %2: фишка %3"},
       {"ParentPanel.empty", "Ряд %1, столбец %2: пусто"},
+      {"ProgressBar.name", "Перемешивание"},
+      {"StatusBar1.name", "Строка состояния"},
       {"tile.home", "на своём месте"},
       {"tile.away", "не на своём месте"},
       {"moved", "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4"},

@@ -49,6 +49,8 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.board", "ParentPanel.name", "Игровое поле"},
         {"frmMain.board.cell", "ParentPanel.cell", "Ряд %1, столбец %2: фишка %3"},
         {"frmMain.board.empty", "ParentPanel.empty", "Ряд %1, столбец %2: пусто"},
+        {"frmMain.shuffle", "ProgressBar.name", "Перемешивание"},
+        {"frmMain.status", "StatusBar1.name", "Строка состояния"},
         {"frmMain.tile.home", "tile.home", "на своём месте"},
         {"frmMain.tile.away", "tile.away", "не на своём месте"},
         {"frmMain.moved", "moved", "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4"},

@@ -1,7 +1,8 @@
 // What a screen reader follows while the game is played from the keyboard:
 // the board holds the focus, each move, far key, solve and new shuffle is
 // told at a cell that the reader's focus is taken to, the arrows read the
-// board without moving a tile, and F1 and Tab reach the windows' buttons.
+// board without moving a tile, one element says it is focused, and F1 and
+// Tab reach the windows' buttons.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -12,8 +13,10 @@
 
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
+#include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/announce.h"
+#include "tests/accessible_tree.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
 
@@ -207,6 +210,60 @@ TEST_F(ScreenReader, F1OpensAboutInEveryLanguageAndTheBoardHasTheFocusAfterEachD
     }
     main.hide();
   }
+}
+
+namespace {
+
+// The elements of `window` that say they have the keyboard focus.
+std::vector<QAccessibleInterface*> focusedElements(QWidget* window) {
+  std::vector<QAccessibleInterface*> focused;
+  for (QAccessibleInterface* element : reachableElements(QAccessible::queryAccessibleInterface(window)))
+    if (element->state().focused) focused.push_back(element);
+  return focused;
+}
+
+}  // namespace
+
+TEST_F(ScreenReader, OneElementSaysItIsFocusedAfterTheStartAMoveAndEachDialog) {
+  start(tile15BesideTheHole);
+  TfrmMain& main = *w.window;
+  const auto expectTheCellAlone = [&main](const char* when) {
+    SCOPED_TRACE(when);
+    const auto focused = focusedElements(&main);
+    ASSERT_EQ(focused.size(), 1u) << accessibleTree(QAccessible::queryAccessibleInterface(&main));
+    ASSERT_NE(focused[0]->tableCellInterface(), nullptr) << describeElement(focused[0]).toStdString();
+    EXPECT_EQ(focused[0]->tableCellInterface()->table(), QAccessible::queryAccessibleInterface(main.ParentPanel));
+    EXPECT_TRUE(main.ParentPanel->hasFocus()) << "the board holds the focus";
+  };
+  expectTheCellAlone("after the start");
+  key(Qt::Key_4, QStringLiteral("4"));
+  expectTheCellAlone("after a far key");
+
+  w->RecordNum.fill(9999);  // the solve is a record: the name entry opens
+  const struct {
+    const char* dialog;
+    std::function<void()> open;
+  } dialogs[] = {
+      {"TfrmAbout", [&] { sendKey(&main, Qt::Key_F1, Qt::NoModifier, 0, {}); }},
+      {"TfrmRecords", [&] { main.btnRecords->click(); }},
+      {"TfrmOptions", [&] { main.btnOptions->click(); }},
+      {"TfrmInput", [&] { main.Panel1Click(main.tile(15)); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.dialog);
+    QString opened;
+    whenModal<QDialog>([&opened](QDialog* modal) {
+      opened = QString::fromLatin1(modal->metaObject()->className());
+      if (auto* input = qobject_cast<TfrmInput*>(modal)) input->UserNameText->setText(QStringLiteral("Слепой"));
+      modal->close();
+    });
+    d.open();
+    EXPECT_EQ(opened, QLatin1String(d.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QCoreApplication::processEvents();
+    expectTheCellAlone("after the dialog closed");
+  }
+  EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой")) << "the last dialog came after a real solve";
 }
 
 TEST_F(ScreenReader, TheMainWindowIsAWindowNamedByItsTitle) {

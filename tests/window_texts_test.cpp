@@ -3,6 +3,7 @@
 // language, and the window system's title is the drawn one.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,7 +116,7 @@ std::optional<QString> shownText(QWidget* window, std::string_view target) {
   auto* control = window->findChild<QWidget*>(name);
   if (control == nullptr) return std::nullopt;
   if (part == "hint") return hint(control);
-  if (part == "name") return control->accessibleName();
+  if (part == "name") return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
   if (!part.empty()) return std::nullopt;
   if (auto* button = qobject_cast<FlatButton*>(control)) return button->caption();
   if (auto* panel = qobject_cast<BevelPanel*>(control)) return panel->caption();

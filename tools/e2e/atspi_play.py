@@ -1,7 +1,9 @@
 """Plays the game to a solved board as a screen-reader user does: through the
-AT-SPI tree alone. Reads the board from the cells of its table, moves tiles
-with the cells' press action, hears what each move tells, enters the name of
-the record and closes the game; then checks the saved key.
+AT-SPI tree alone. Reads the main window's tree (no text twice, the strip's
+buttons together, one focused element), reads the board from the cells of
+its table, moves tiles with the cells' press action, hears what each move
+tells, enters the name of the record and closes the game; then checks the
+saved key.
 
 Usage: atspi_play.py GAME CONFIG_HOME (inside a session bus with the AT-SPI
 bus, and an X server in DISPLAY). Prints one line per check and a closing
@@ -331,6 +333,35 @@ def read_status_bar(game):
     subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
 
 
+def read_tree(game):
+    """What the main window's tree holds besides the board: no text twice,
+    the shuffle bar named, the strip's buttons together and before the
+    game's, and one element that says it is focused: the board's cell, once
+    the board has the focus."""
+    tree = list(iter_tree(game.main))
+    texts = [a.get_name() for a in tree if a.get_role() == Atspi.Role.LABEL]
+    check("no two texts of the main window have one name", len(texts) == len(set(texts)), repr(texts))
+    bar = find(game.main, lambda a: a.get_role() == Atspi.Role.PROGRESS_BAR)
+    check("the shuffle bar is named", bar is not None and bar.get_name() == "Перемешивание",
+          bar.get_name() if bar else "no bar")
+    buttons = [a.get_name() for a in tree if a.get_role() == Atspi.Role.PUSH_BUTTON]
+    check("the strip's buttons come together, then the game's", buttons[:6] == [
+        "О программе (F1)", "Свернуть", "Закрыть", "Новая", "Рекорды", "Настройки"], repr(buttons))
+    # No window manager gives the window the keyboard's focus here: it is
+    # handed to it directly.
+    subprocess.run(["xdotool", "search", "--name", "^" + game.main.get_name() + "$", "windowfocus"], check=False)
+
+    def focused():
+        return [a for a in iter_tree(game.main) if a.get_state_set().contains(Atspi.StateType.FOCUSED)]
+
+    wait_for(focused, 10)
+    pump(0.5)  # the board's cell takes the focus after the board
+    now = focused()
+    check("one element says it is focused: a cell of the board",
+          len(now) == 1 and now[0].get_role() == Atspi.Role.TABLE_CELL,
+          repr([(a.get_role_name(), a.get_name()) for a in now]))
+
+
 def switch_to_english(game):
     """Chooses English in Options through the tree: the titles the window
     system shows, and every name, follow."""
@@ -385,6 +416,7 @@ def main():
               game.board is not None and game.counter is not None)
         if game.board is not None and game.counter is not None:
             read_status_bar(game)
+            read_tree(game)
             open_records(game)
             play(game, heard)
             english = switch_to_english(game)
