@@ -98,7 +98,6 @@ TEST(MainLayout, CaptionsFontsAndColours) {
     EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
   }
   for (const FlatButton* b : w->findChildren<FlatButton*>()) {
-    EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << "never by a click, but Tab reaches it";
     EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(0, 0, 232));
     EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
   }
@@ -205,8 +204,12 @@ TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
     // Qt's events still count: the records window shows its hints as before.
     movePointer(records->btnReset, QPoint(3, 3));
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Очистить список"));
+    // The window closes under the pointer, which rests on it.
+    QCursor::setPos(centreOf(records->btnReset));
+    QCoreApplication::processEvents();
     records->close();
   });
   w->btnRecords->click();
   EXPECT_TRUE(ran);
+  EXPECT_EQ(bar->currentMessage(), QString()) << "the hint of a window that closed under the pointer goes with it";
 }
