@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "frame/announce.h"
+#include "frame/text_fill.h"
 
 namespace {
 
@@ -189,6 +190,11 @@ BoardPanel::~BoardPanel() {
 
 QRect BoardPanel::cellRect(int row, int column) const {
   return QRect(firstCell_ + QPoint(column * step_, row * step_), QSize(step_, step_));
+}
+
+BoardPanel::Cell BoardPanel::cellOf(const QWidget* panel) const {
+  const int index = cellIndexOf(panel);
+  return index < 0 ? Cell{-1, -1} : Cell{index / columns_, index % columns_};
 }
 
 BevelPanel* BoardPanel::panelAt(int row, int column) const {
