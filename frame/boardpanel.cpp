@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <cassert>
 
 #include "frame/announce.h"
 #include "frame/text_fill.h"
@@ -321,6 +322,7 @@ void BoardPanel::allCellsChanged() {
 }
 
 QAccessible::Id& BoardPanel::cellId(int index) const {
+  assert(index >= 0 && index < rows_ * columns_);  // every reading place and told cell is on the board
   return cellIds_[std::size_t(2 * index + twins_[std::size_t(index)])];
 }
 
