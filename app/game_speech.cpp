@@ -6,6 +6,7 @@
 
 #include "frame/announce.h"
 #include "frame/boardpanel.h"
+#include "frame/text_fill.h"
 #include "lang/language.h"
 
 namespace {
@@ -16,14 +17,6 @@ QAccessibleInterface* mainWindowInterface(const QString& className, QObject* obj
   if (className != QLatin1String("TfrmMain")) return nullptr;
   auto* window = qobject_cast<QWidget*>(object);
   return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
-
-// The row and column (from 1) of the cell where `panel` stands.
-std::pair<int, int> cellOf(const BoardPanel& board, const QWidget* panel) {
-  for (int row = 0; row < board.rows(); ++row)
-    for (int column = 0; column < board.columns(); ++column)
-      if (board.cellRect(row, column).topLeft() == panel->pos()) return {row + 1, column + 1};
-  return {0, 0};
 }
 
 }  // namespace
@@ -72,9 +65,9 @@ void GameSpeech::tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std:
   if (sender != hole) {  // a key that is no tile's has nothing of its own to tell
     if (moved) {
       board_->cellsChanged({sender, hole});
-      const auto [row, column] = cellOf(*board_, sender);
-      told = fillIn(texts_.moved,
-                    {sender->caption(), QString::number(row), QString::number(column), QString::number(moves)});
+      const BoardPanel::Cell cell = board_->cellOf(sender);
+      told = fillIn(texts_.moved, {sender->caption(), QString::number(cell.row + 1), QString::number(cell.column + 1),
+                                   QString::number(moves)});
     } else {
       // With the count, which the reading place tells on demand.
       told = sentences(fillIn(texts_.notMoved, {sender->caption()}), counter_->accessibleName());

@@ -92,8 +92,15 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
   frame_->setKeyPreview([this](QKeyEvent* event) {
     FormKeyDown(event);
-    // F1, the usual help key, opens About in every language.
-    if (event->key() == Qt::Key_F1 && !closed_ && btnHelp->isEnabled() && btnHelp->isVisible()) btnHelp->click();
+    // F1 alone, the usual help key, opens About in every language: once the
+    // key's event has returned, so that About's modal run is not inside it.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!closed_ && btnHelp->isEnabled() && btnHelp->isVisible()) btnHelp->click();
+          },
+          Qt::QueuedConnection);
   });
   // The board takes the keys' focus, so that a screen reader is on it.
   ParentPanel->setFocus();

@@ -14,26 +14,3 @@ void announce(QAccessibleEvent& event) {
 }
 
 void setAnnouncementListener(std::function<void(const QAccessibleEvent&)> l) { listener() = std::move(l); }
-
-QString sentences(const QString& first, const QString& second) {
-  if (first.isEmpty()) return second;
-  if (second.isEmpty()) return first;
-  return first + QStringLiteral(". ") + second;
-}
-
-QString fillIn(const QString& text, std::initializer_list<QString> values) {
-  QString filled;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == QLatin1Char('%') && i + 1 < text.size()) {
-      const int n = text[i + 1].digitValue();
-      if (n >= 1 && std::size_t(n) <= values.size()) {
-        filled += *(values.begin() + (n - 1));
-        ++i;
-        continue;
-      }
-    }
-    filled += c;
-  }
-  return filled;
-}

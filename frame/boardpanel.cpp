@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <cassert>
 
 #include "frame/announce.h"
+#include "frame/text_fill.h"
 
 namespace {
 
@@ -191,6 +193,11 @@ QRect BoardPanel::cellRect(int row, int column) const {
   return QRect(firstCell_ + QPoint(column * step_, row * step_), QSize(step_, step_));
 }
 
+BoardPanel::Cell BoardPanel::cellOf(const QWidget* panel) const {
+  const int index = cellIndexOf(panel);
+  return index < 0 ? Cell{-1, -1} : Cell{index / columns_, index % columns_};
+}
+
 BevelPanel* BoardPanel::panelAt(int row, int column) const {
   const QPoint place = cellRect(row, column).topLeft();
   for (QObject* child : children()) {
@@ -315,6 +322,7 @@ void BoardPanel::allCellsChanged() {
 }
 
 QAccessible::Id& BoardPanel::cellId(int index) const {
+  assert(index >= 0 && index < rows_ * columns_);  // every reading place and told cell is on the board
   return cellIds_[std::size_t(2 * index + twins_[std::size_t(index)])];
 }
 

@@ -28,6 +28,12 @@ class BoardPanel : public BevelPanel {
 
   // The cell's place in the board.
   QRect cellRect(int row, int column) const;
+  // A cell by its row and column, both from 0.
+  struct Cell {
+    int row, column;
+  };
+  // The cell where `panel` stands; row and column are -1 when it stands on none.
+  Cell cellOf(const QWidget* panel) const;
   // The child panel standing exactly in the cell, or null. A hidden panel
   // there makes the cell an empty one.
   BevelPanel* panelAt(int row, int column) const;

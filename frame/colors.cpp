@@ -98,8 +98,9 @@ QColor toQColor(TColor color) {
   const auto value = std::uint32_t(color);
   if (isSystemColor(color)) {
     const std::uint32_t index = value & 0xFFu;
-    // Indices past the desktop's table show as window text.
-    return QColor(classicColors[index < classicColors.size() ? index : std::uint32_t(WindowText)]);
+    // Indices past the desktop's table show as window text; at() makes a
+    // wrong bound fail loudly rather than read past the table.
+    return QColor(classicColors.at(index < classicColors.size() ? index : std::uint32_t(WindowText)));
   }
   return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }

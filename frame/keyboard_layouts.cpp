@@ -41,13 +41,15 @@ QStringList layoutCharacters(const QKeyEvent& event) {
   return characters;
 }
 
-#elif defined(KVADRON_XKB)
+#elif defined(KVADRON_X11)
 
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+
+#include "frame/x11_connection.h"
 
 namespace {
 
@@ -91,8 +93,7 @@ class X11Keymap : public QAbstractNativeEventFilter {
 
  private:
   static X11Keymap* create() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection) return nullptr;
     std::uint8_t firstEvent = 0;
     if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,

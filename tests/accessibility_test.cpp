@@ -264,6 +264,13 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
                     QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves")));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
             QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves. New game"));
+
+  // Back to Russian with no tile moved since: the tiles' places are told anew.
+  setBoard(*w.window, nearlySolved);
+  w->RecolorTiles();
+  w->ApplyLanguage(1);
+  EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("не на своём месте"));
+  EXPECT_EQ(cell(*w.window, 0, 2)->text(QAccessible::Description), QStringLiteral("на своём месте"));
 }
 
 TEST_F(Accessibility, TheDialogsNameTheirListsEditsSwatchesAndColourButtons) {

@@ -95,6 +95,17 @@ TEST(Frame, WindowIsBorderlessAndCentredWhenShown) {
   EXPECT_TRUE(d.windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_EQ(d.size(), QSize(236, 276));
   EXPECT_LE((d.geometry().center() - area.center()).manhattanLength(), 2);
+
+  // Moved by the player, it stays there when restored from minimised (a
+  // show the desktop makes); the program's next show centres it again.
+  const QPoint moved = d.pos() + QPoint(-40, 30);
+  d.move(moved);
+  d.showMinimized();
+  d.showNormal();
+  EXPECT_EQ(d.pos(), moved);
+  d.hide();
+  d.show();
+  EXPECT_LE((d.geometry().center() - area.center()).manhattanLength(), 2);
 }
 
 TEST(Frame, PlacementCentresInTheAvailableAreaAndKeepsTheStripOnScreen) {

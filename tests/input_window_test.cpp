@@ -229,33 +229,35 @@ TEST_F(InputWindow, EnterAndKeypadEnterActAsTheCloseButton) {
   }
 }
 
-TEST_F(InputWindow, AnAltLetterThatPressesNoButtonIsNotTyped) {
+TEST_F(InputWindow, AnAltLetterThatPressesNoButtonIsNotTypedButAnAltGrLetterIs) {
+  const struct {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers mods;
+    quint32 scanCode;
+    const char16_t* text;
+    const char16_t* typed;
+  } keys[] = {
+      {"Alt with a letter that presses no button", Qt::Key_P, Qt::AltModifier, 33, u"p", u""},
+      {"Alt+Shift with a letter that presses no button", 0x0417, Qt::AltModifier | Qt::ShiftModifier, 33, u"Ж", u""},
+      {"the plain letter", Qt::Key_P, Qt::NoModifier, 33, u"p", u"p"},
+      // AltGr reaches a program as Ctrl+Alt on Windows.
+      {"Polish AltGr+L", 0x0141, Qt::ControlModifier | Qt::AltModifier, 46, u"ł", u"ł"},
+      {"German AltGr+Q", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, 24, u"@", u"@"},
+  };
   const auto harness = makeWindow();
   TfrmInput& d = *harness->get();
   d.show();
-  d.UserNameText->setText(QStringLiteral("Ann"));
-  d.UserNameText->end(false);
-  sendKey(&d, Qt::Key_P, Qt::AltModifier, 33, QStringLiteral("p"));
-  sendKey(&d, 0x0417, Qt::AltModifier | Qt::ShiftModifier, 33, QStringLiteral("Ж"));
-  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Ann"));
-  sendKey(&d, Qt::Key_P, Qt::NoModifier, 33, QStringLiteral("p"));
-  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Annp")) << "the plain letter is typed";
+  for (const auto& k : keys) {
+    d.UserNameText->setText(QStringLiteral("Ann"));
+    d.UserNameText->end(false);
+    sendKey(&d, k.key, k.mods, k.scanCode, QString::fromUtf16(k.text));
+    EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Ann") + QString::fromUtf16(k.typed)) << k.what;
+    EXPECT_TRUE(d.isVisible()) << k.what;
+  }
   // Alt with the accelerator's letter still presses the button.
   sendKey(&d, 0x0417, Qt::AltModifier, 33, QStringLiteral("з"));
   EXPECT_FALSE(d.isVisible());
-}
-
-TEST_F(InputWindow, LettersTypedWithAltGrAreTyped) {
-  const auto harness = makeWindow();
-  TfrmInput& d = *harness->get();
-  d.show();
-  d.UserNameText->setText(QStringLiteral("Ann"));
-  d.UserNameText->end(false);
-  // AltGr reaches a program as Ctrl+Alt on Windows: Polish AltGr+L, German AltGr+Q.
-  sendKey(&d, 0x0141, Qt::ControlModifier | Qt::AltModifier, 46, QStringLiteral("ł"));
-  sendKey(&d, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, 24, QStringLiteral("@"));
-  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Annł@"));
-  EXPECT_TRUE(d.isVisible());
 }
 
 TEST(InputWindowShown, MinimisingAndRestoringKeepsTheNameBeingTyped) {

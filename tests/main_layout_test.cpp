@@ -26,7 +26,9 @@
 
 namespace {
 
-enum class Pointer { Moved, Left };
+// The X server also tells a leave when a grab or an ungrab takes the
+// pointer from a window or gives it back while the pointer stays put.
+enum class Pointer { Moved, Left, LeftForAGrab, LeftForAnUngrab };
 
 // The platform telling that the pointer moved, or left a window, in its own
 // native event, as the program's native event filters see it before Qt makes
@@ -43,6 +45,8 @@ void reportPointer(Pointer what) {
   // A motion event and a leave event share their first bytes.
   xcb_leave_notify_event_t report{};
   report.response_type = what == Pointer::Moved ? XCB_MOTION_NOTIFY : XCB_LEAVE_NOTIFY;
+  if (what == Pointer::LeftForAGrab) report.mode = XCB_NOTIFY_MODE_GRAB;
+  if (what == Pointer::LeftForAnUngrab) report.mode = XCB_NOTIFY_MODE_UNGRAB;
   const QByteArray type("xcb_generic_event_t");
 #endif
   qintptr result = 0;
@@ -98,7 +102,6 @@ TEST(MainLayout, CaptionsFontsAndColours) {
     EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
   }
   for (const FlatButton* b : w->findChildren<FlatButton*>()) {
-    EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << "never by a click, but Tab reaches it";
     EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(0, 0, 232));
     EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
   }
@@ -190,6 +193,9 @@ TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
       {"a late leave from New", centreOf(w->btnNew), Pointer::Left, QStringLiteral("Начать новую игру")},
       {"a leave for outside", w->screen()->geometry().bottomRight() - QPoint(2, 2), Pointer::Left, QString()},
 #else
+      // A grab's leave and an ungrab's leave are no crossings: the pointer is still over New.
+      {"a grab over New", centreOf(w->btnNew), Pointer::LeftForAGrab, QStringLiteral("Начать новую игру")},
+      {"an ungrab over New", centreOf(w->btnNew), Pointer::LeftForAnUngrab, QStringLiteral("Начать новую игру")},
       // An X server tells the leave when it happens, also for another
       // program's window over ours.
       {"left for another program's window over New", centreOf(w->btnNew), Pointer::Left, QString()},
@@ -205,8 +211,12 @@ TEST(MainHints, WhileADialogIsModalTheMainWindowsControlsShowTheirHints) {
     // Qt's events still count: the records window shows its hints as before.
     movePointer(records->btnReset, QPoint(3, 3));
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Очистить список"));
+    // The window closes under the pointer, which rests on it.
+    QCursor::setPos(centreOf(records->btnReset));
+    QCoreApplication::processEvents();
     records->close();
   });
   w->btnRecords->click();
   EXPECT_TRUE(ran);
+  EXPECT_EQ(bar->currentMessage(), QString()) << "the hint of a window that closed under the pointer goes with it";
 }

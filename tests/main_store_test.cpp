@@ -11,11 +11,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/session_end.h"
@@ -40,21 +42,22 @@ std::string bytesOf(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Answers the next modal message box by clicking the button with `role`,
-// after noting its texts.
+// Answers the next modal message box by clicking the button with `role`, or
+// with the Escape key where no role is given, after noting its texts.
 struct BoxAnswer {
   QString text, caption, buttons;
   bool seen = false;
 };
-void answerNextBox(BoxAnswer& answer, QMessageBox::ButtonRole role) {
+void answerNextBox(BoxAnswer& answer, std::optional<QMessageBox::ButtonRole> role) {
   QTimer::singleShot(0, [&answer, role] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     QStringList buttons;
     for (QAbstractButton* b : box->buttons()) buttons << b->text();
     answer = {box->text(), box->windowTitle(), buttons.join(u'|'), true};
+    if (!role) return QTest::keyClick(box, Qt::Key_Escape);
     for (QAbstractButton* b : box->buttons())
-      if (box->buttonRole(b) == role) return b->click();
+      if (box->buttonRole(b) == *role) return b->click();
     FAIL() << "no button of that role";
   });
 }
@@ -209,6 +212,12 @@ TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
   EXPECT_EQ(first.caption, applicationTitle());
   EXPECT_TRUE(first.buttons.contains(QStringLiteral("Выйти без сохранения"))) << first.buttons.toStdString();
   EXPECT_TRUE(w.isVisible()) << "the close is abandoned";
+
+  BoxAnswer escaped;
+  answerNextBox(escaped, std::nullopt);
+  EXPECT_FALSE(w.close()) << "Escape cancels the close, as it cancels everywhere else";
+  EXPECT_TRUE(escaped.seen);
+  EXPECT_TRUE(w.isVisible());
 
   w.ApplyLanguage(2);
   BoxAnswer second;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "dialogs/ufrmAbout.h"
@@ -37,6 +38,10 @@ class ScreenReader : public ::testing::Test {
       QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId());
       if (!where || !where->tableCellInterface()) return;
       EXPECT_TRUE(where->state().focused) << "the cell the reader is taken to says it is focused";
+      QAccessibleInterface* board = where->parent();
+      int focusedCells = 0;
+      for (int i = 0; i < board->childCount(); ++i) focusedCells += board->child(i)->state().focused ? 1 : 0;
+      EXPECT_EQ(focusedCells, 1) << "no other cell says so";
       focused.push_back({where, where->tableCellInterface()->rowIndex(), where->tableCellInterface()->columnIndex(),
                          where->text(QAccessible::Name), where->text(QAccessible::Description)});
     });
@@ -61,6 +66,24 @@ class ScreenReader : public ::testing::Test {
 
   MainWindowHarness w;
   std::vector<Focused> focused;
+};
+
+// Closes each modal window that comes up while it lives, noting its class
+// and whether it came up before the test said its key had been handled.
+struct ModalCloser {
+  ModalCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      opened = QString::fromLatin1(modal->metaObject()->className());
+      openedWithinTheKey = !keyHandled;
+      modal->close();
+    });
+    timer.start(5);
+  }
+  QTimer timer;
+  QString opened;
+  bool keyHandled = false, openedWithinTheKey = false;
 };
 
 // Tile 4 stands left of the hole in the bottom-right cell; tile 1 is far from it.
@@ -109,14 +132,23 @@ TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
       {Qt::Key_Right, 0, 1, u"Ряд 1, столбец 2: фишка 2", u"на своём месте. Количество ходов: 3"},
       {Qt::Key_Down, 1, 1, u"Ряд 2, столбец 2: фишка 7", u"не на своём месте. Количество ходов: 3"},
       {Qt::Key_Left, 1, 0, u"Ряд 2, столбец 1: фишка 6", u"не на своём месте. Количество ходов: 3"},
-      {Qt::Key_Left, 1, 0, nullptr, nullptr},  // the edge: nothing new to tell
+      {Qt::Key_Left, 1, 0, nullptr, nullptr},  // an edge: nothing new to tell
       {Qt::Key_Up, 0, 0, u"Ряд 1, столбец 1: фишка 1", u"на своём месте. Количество ходов: 3"},
+      // A tile's key takes the reader to the top-right corner, then down the last column.
+      {Qt::Key_5, 0, 3, u"Ряд 1, столбец 4: фишка 5", u"Фишка 5 не рядом с пустой клеткой. Количество ходов: 3"},
+      {Qt::Key_Right, 0, 3, nullptr, nullptr},
+      {Qt::Key_Up, 0, 3, nullptr, nullptr},
+      {Qt::Key_Down, 1, 3, u"Ряд 2, столбец 4: фишка 9", u"не на своём месте. Количество ходов: 3"},
+      {Qt::Key_Down, 2, 3, u"Ряд 3, столбец 4: фишка 13", u"не на своём месте. Количество ходов: 3"},
+      {Qt::Key_Down, 3, 3, u"Ряд 4, столбец 4: пусто", u"Количество ходов: 3"},
+      {Qt::Key_Down, 3, 3, nullptr, nullptr},
   };
   std::size_t told = 0;
   for (const auto& s : steps) {
     key(s.key);
     if (!s.name) {
       EXPECT_EQ(focused.size(), told) << "an arrow at the edge";
+      EXPECT_EQ(w->ParentPanel->readingCell(), s.row * 4 + s.column) << "the reading place stays on the board";
       continue;
     }
     ASSERT_EQ(focused.size(), ++told);
@@ -197,14 +229,10 @@ TEST_F(ScreenReader, F1OpensAboutInEveryLanguageAndTheBoardHasTheFocusAfterEachD
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
-      QString opened;
-      OnModal closeIt([&opened](QWidget* modal) {
-        if (!modal) return;
-        opened = QString::fromLatin1(modal->metaObject()->className());
-        modal->close();
-      });
+      ModalCloser closer;
       c.open();
-      EXPECT_EQ(opened, QLatin1String(c.dialog));
+      EXPECT_TRUE(QTest::qWaitFor([&closer] { return !closer.opened.isEmpty(); }));
+      EXPECT_EQ(closer.opened, QLatin1String(c.dialog));
       ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
       EXPECT_TRUE(main.ParentPanel->hasFocus());
     }
@@ -258,12 +286,61 @@ TEST_F(ScreenReader, OneElementSaysItIsFocusedAfterTheStartAMoveAndEachDialog) {
       modal->close();
     });
     d.open();
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); })) << "F1 opens About once its key has returned";
     EXPECT_EQ(opened, QLatin1String(d.dialog));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QCoreApplication::processEvents();
     expectTheCellAlone("after the dialog closed");
   }
   EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой")) << "the last dialog came after a real solve";
+}
+
+TEST_F(ScreenReader, APressOnAButtonLeavesTheFocusOnTheBoardAndTabReachesEveryButton) {
+  start(tile4BesideTheHole);
+  const QList<FlatButton*> buttons = w->findChildren<FlatButton*>();
+  ASSERT_EQ(buttons.size(), 6);
+  for (FlatButton* button : buttons) {
+    // Released off the button: nothing is clicked.
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_TRUE(w->ParentPanel->hasFocus()) << button->objectName().toStdString();
+  }
+  std::vector<QWidget*> reached;
+  for (qsizetype i = 0; i <= buttons.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.push_back(QApplication::focusWidget());
+  }
+  for (FlatButton* button : buttons)
+    EXPECT_NE(std::find(reached.begin(), reached.end(), button), reached.end()) << button->objectName().toStdString();
+  EXPECT_EQ(reached.back(), w->ParentPanel) << "Tab comes round to the board again";
+}
+
+TEST_F(ScreenReader, F1AloneOpensAboutOnceItsKeyHasBeenHandled) {
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+  const struct {
+    const char* what;
+    Qt::KeyboardModifiers mods;
+    bool opens;
+  } keys[] = {
+      {"F1", Qt::NoModifier, true},
+      {"Shift+F1", Qt::ShiftModifier, false},
+      {"Ctrl+F1", Qt::ControlModifier, false},
+      {"Alt+F1", Qt::AltModifier, false},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    ModalCloser closer;
+    sendKey(w.window.get(), Qt::Key_F1, k.mods, 0, {});
+    closer.keyHandled = true;
+    QCoreApplication::processEvents();  // what the key queued runs
+    if (k.opens) {
+      EXPECT_TRUE(QTest::qWaitFor([&closer] { return !closer.opened.isEmpty(); }));
+    }
+    EXPECT_EQ(closer.opened, k.opens ? QStringLiteral("TfrmAbout") : QString());
+    EXPECT_FALSE(closer.openedWithinTheKey);
+  }
 }
 
 TEST_F(ScreenReader, TheMainWindowIsAWindowNamedByItsTitle) {
@@ -292,9 +369,14 @@ TEST_F(ScreenReader, TabReachesEveryButtonOfADialogThatLooksNoDifferentAndEnterP
 
   records->btnReset->setFocus();
   EXPECT_EQ(records->btnReset->grab().toImage(), unfocused) << "a focused button looks as it did";
-  bool pressed = false;
-  QObject::connect(records->SpBtClose, &QAbstractButton::clicked, [&pressed] { pressed = true; });
+  int presses = 0;
+  QObject::connect(records->SpBtClose, &QAbstractButton::clicked, [&presses] { ++presses; });
   records->SpBtClose->setFocus();
-  QTest::keyClick(records->SpBtClose, Qt::Key_Return);
-  EXPECT_TRUE(pressed);
+  for (const auto& [key, mods] :
+       {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier},
+        std::pair{Qt::Key_Space, Qt::NoModifier}}) {
+    const int before = presses;
+    QTest::keyClick(records->SpBtClose, key, mods);
+    EXPECT_EQ(presses, before + 1) << QKeySequence(key).toString().toStdString();
+  }
 }

@@ -138,6 +138,17 @@ TEST_F(Solve, ABoardAShuffleLeavesSolvedIsFoundAtTheNextClickInPlay) {
   expectNewGame();
 }
 
+TEST_F(Solve, ABoardOneMoveFromSolvedIsNotSolved) {
+  // Every tile but 15 is home, and 15 stands in the last cell.
+  const auto answer = answerWith(QStringLiteral("Cy"));
+  setBoard(*w.window, oneMoveFromSolved);
+  MoveCount = 7;
+  w->Panel1Click(w->tile(1));  // far from the hole: nothing moves
+  EXPECT_EQ(nameWindows, 0);
+  EXPECT_EQ(boardOf(*w.window), oneMoveFromSolved) << "no new game";
+  EXPECT_EQ(MoveCount, 7);
+}
+
 TEST_F(Solve, ASessionEndDuringTheNameEntryKeepsTheRecordAndStartsNoShuffle) {
   w->show();
   setBoard(*w.window, oneMoveFromSolved);

@@ -1,7 +1,9 @@
 // Tests of the registry key kept in a .reg file: its bytes, first run, damaged files, failing writes, the lock
 // between running copies and the file's permissions.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <thread>
 #include <utility>
@@ -43,6 +46,29 @@ class StoreFile : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+};
+
+// While it lives, this thread meets file permissions as an unprivileged
+// user does, also where the tests run as root: root's two capabilities that
+// pass over them leave its effective set, and come back afterwards.
+class ObeyingPermissions {
+ public:
+  ObeyingPermissions() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ObeyingPermissions() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  ObeyingPermissions(const ObeyingPermissions&) = delete;
+  ObeyingPermissions& operator=(const ObeyingPermissions&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
 };
 
 std::string failureOf(const std::function<void()>& write) {
@@ -160,6 +186,25 @@ TEST_F(StoreFile, ADamagedFileIsSetAsideUnchangedAndWhatCouldBeReadIsKept) {
   EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Петя");
 }
 
+TEST_F(StoreFile, ADamagedFileThatCannotBeSetAsideIsReportedInItsPlaceAndNeverReplaced) {
+  const Bytes damaged = regeditFile(header + ourSection + "\"User1\"=\"Вася\"\n\"Num1\"=\"15\n");
+  writeBytes(file, damaged);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);  // nothing can be put beside it
+  {
+    const ObeyingPermissions unprivileged;
+    ASSERT_FALSE(std::ofstream(folder / "probe").is_open()) << "this user writes into the folder all the same";
+    RegistryKey key(keyPath, file);
+    EXPECT_EQ(key.readString("User1"), "Вася");
+    EXPECT_EQ(key.damagedFile(), file) << "the original, which is still where it was";
+    key.writeString("User1", "Петя");
+    EXPECT_THROW(key.commit(), RegistryError);
+    EXPECT_EQ(RegistryKey(keyPath, file).damagedFile(), file);
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(readBytes(file), damaged);
+  EXPECT_EQ(filesInFolder(), std::vector<fs::path>{"kvadron.reg"});
+}
+
 TEST_F(StoreFile, EachFailedSaveNamesTheFirstValueItCouldNotStore) {
   RegistryKey key(keyPath, RegFileOptions{file, [] { return false; }});
   key.writeString("Num7", "12");
@@ -212,12 +257,42 @@ TEST_F(StoreFile, ASaveReplacesTheFileOnceWithTheWholeKey) {
 }
 
 TEST_F(StoreFile, AFileThatCannotBeReadIsNeverReplaced) {
-  fs::create_directories(file);  // a folder where the file should be
-  RegistryKey key(keyPath, file);
-  EXPECT_EQ(key.readString("User1"), "");
-  EXPECT_THROW(key.writeString("User1", "Вася"), RegistryError);
-  EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_TRUE(fs::is_empty(file));
+  const Bytes stored = regeditFile(header + ourSection + "\"User1\"=\"Вася\"\n\n");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> expectUnchanged;
+  } cases[] = {
+      {"a folder where the file should be", [&] { fs::create_directories(file); },
+       [&] {
+         EXPECT_TRUE(fs::is_directory(file));
+         EXPECT_TRUE(fs::is_empty(file));
+       }},
+      {"a file without read permission",
+       [&] {
+         writeBytes(file, stored);
+         fs::permissions(file, fs::perms::none);
+       },
+       [&] {
+         EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+         fs::permissions(file, fs::perms::owner_read);
+         EXPECT_EQ(readBytes(file), stored);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.make();
+    {
+      const ObeyingPermissions unprivileged;
+      ASSERT_FALSE(std::ifstream(file).is_open() && fs::is_regular_file(file)) << "this user reads it all the same";
+      RegistryKey key(keyPath, file);
+      EXPECT_EQ(key.readString("User1"), "");
+      EXPECT_THROW(key.writeString("User1", "Петя"), RegistryError);
+    }
+    c.expectUnchanged();
+  }
 }
 
 TEST_F(StoreFile, ASaveOfTheValuesTheFileHoldsWritesNothingUnlessTheFileChanged) {

@@ -89,6 +89,9 @@ TEST(StoreJournal, BytesItDidNotWriteAreNoJournal) {
       {journal({one}), "an entry promised, none there"},
       {journal({{0xFF, 0xFF, 0xFF, 0xFF}}), "four thousand million entries promised"},
       {journal({one, {6, 0, 0, 0, 'L', 0}}), "a name cut short"},
+      // Read as twelve bytes, the name would be LngNum and a whole entry would follow.
+      {journal({one, {12, 0, 0, 0}, Bytes(name.begin() + 4, name.end()), {0}, language}),
+       "a name of twelve units with the bytes of six"},
       {journal({one, {0xFF, 0xFF, 0xFF, 0xFF}, name, {0}, language}), "a name longer than everything"},
       {journal({one, name, {2}, language}), "a 'before' mark of 2"},
       {journal({one, name, {0}, {4, 0, 0, 0, 9, 0, 0, 0, 1}}), "after: 9 bytes said, 1 there"},

@@ -18,15 +18,39 @@ rank() {
   esac
 }
 
-# "from to" for every include of a file of ours, one line per include.
-edges=$(git ls-files -- '*.h' '*.cpp' |
-  while read -r file; do
-    from=${file%%/*}
-    if [ "$from" = "$file" ]; then continue; fi
-    sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^/"]*\)\/[^"]*".*/\1/p' "$file" |
-      while read -r to; do
-        if [ "$to" != "$from" ] && [ -d "$to" ]; then echo "$from $to"; fi
-      done
+# "from to" for every include of a file of ours, one line per include: both
+# forms, "dir/..." and <dir/...>; a path that starts with ./ or ../ counts
+# from the including file's folder, and is normalised.
+edges=$(git ls-files -z -- '*.h' '*.cpp' | xargs -0 awk '
+  function folderOf(path,    parts, n, i, depth, kept) {
+    n = split(path, parts, "/")
+    depth = 0
+    for (i = 1; i <= n; i++) {
+      if (parts[i] == "" || parts[i] == ".") continue
+      if (parts[i] == "..") { if (depth == 0) return ""; depth--; continue }
+      kept[++depth] = parts[i]
+    }
+    return depth > 1 ? kept[1] : ""  # a file at the top is in no folder
+  }
+  FNR == 1 {
+    from = FILENAME; sub(/\/.*/, "", from)
+    dir = FILENAME; sub(/\/[^\/]*$/, "", dir)
+    if (from == FILENAME) nextfile
+  }
+  /^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/ {
+    line = $0
+    sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*/, "", line)
+    closer = substr(line, 1, 1) == "<" ? ">" : "\""
+    line = substr(line, 2)
+    end = index(line, closer)
+    if (end == 0) next
+    path = substr(line, 1, end - 1)
+    if (path ~ /^\.\.?\//) path = dir "/" path
+    to = folderOf(path)
+    if (to != "") print from, to
+  }' |
+  while read -r from to; do
+    if [ "$to" != "$from" ] && [ -d "$to" ]; then echo "$from $to"; fi
   done | sort | uniq -c | awk '{print $2, $3, $1}')
 
 status=0

@@ -125,9 +125,16 @@ def quick(seconds):
 
 
 class Game:
-    def __init__(self, game, config):
+    def __init__(self, game, config, force_accessibility=True):
+        """Starts the game with its key in CONFIG. Accessibility is forced on,
+        or (force_accessibility False) left to a screen reader to ask for, as
+        when a player starts the game."""
         self.config = config
-        env = dict(os.environ, XDG_CONFIG_HOME=config, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        if force_accessibility:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        else:
+            env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         # A file, not a pipe: a pipe nobody reads would stop a talkative game.
         self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=self.log)

@@ -19,13 +19,12 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_play  # noqa: E402
 import fifteen_solver  # noqa: E402
-from atspi_play import Atspi, Gone, check, children, find, has, wait_for  # noqa: E402
+from atspi_play import Atspi, Gone, check, children, wait_for  # noqa: E402
 
 # What Orca must say, per language, as regular expressions. {tile}, {row},
 # {column} and {count} are filled in (row and column count from 1). A list
@@ -227,21 +226,8 @@ class Game(atspi_play.Game):
     """The game started as a player starts it: accessibility is on because
     Orca asked for it, not forced."""
 
-    def __init__(self, game, config):  # not the base's, which forces accessibility on
-        self.config = config
-        self.log = tempfile.TemporaryFile()
-        env = dict(os.environ, XDG_CONFIG_HOME=config)
-        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        self.process = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=self.log)
-        self.app = wait_for(self._application, 30)
-        if self.app is None:
-            raise Gone("the game did not appear on the accessibility bus")
-        self.app.set_cache_mask(Atspi.Cache.NONE)
-        self.main = wait_for(lambda: self._window(Atspi.Role.TABLE), 30)
-        if self.main is None:
-            raise Gone("no window with the board came up")
-        self.board = find(self.main, lambda a: a.get_role() == Atspi.Role.TABLE)
-        self.counter = find(self.main, lambda a: has(a, "Value") and a.get_role() == Atspi.Role.LABEL)
+    def __init__(self, game, config):
+        super().__init__(game, config, force_accessibility=False)
 
     def board_now(self):
         """The board as the tree tells it, or None while it reads wrong (as
