@@ -113,11 +113,19 @@ class Search {
       const int mg = group_[mirrored], mslot = slot_[mirrored];
 
       cells_[g][slot] = std::uint8_t(empty);
-      mirrorCells_[mg][mslot] = std::uint8_t(mirrorCell(empty));
-      const int h = lookUp(g, cells_[g]), mh = lookUp(mg, mirrorCells_[mg]);
-      const int newSum = sum - h_[g] + h, newMirrorSum = mirrorSum - mirrorH_[mg] + mh;
-      const int f = depth + 1 + std::max(newSum, newMirrorSum);
+      const int h = lookUp(g, cells_[g]);
+      const int newSum = sum - h_[g] + h;
       bool done = false;
+      if (depth + 1 + newSum > bound) {
+        // Pruned on the board alone: the mirror is not looked up.
+        if (depth + 1 + newSum < next_) next_ = depth + 1 + newSum;
+        cells_[g][slot] = std::uint8_t(from);
+        continue;
+      }
+      mirrorCells_[mg][mslot] = std::uint8_t(mirrorCell(empty));
+      const int mh = lookUp(mg, mirrorCells_[mg]);
+      const int newMirrorSum = mirrorSum - mirrorH_[mg] + mh;
+      const int f = depth + 1 + std::max(newSum, newMirrorSum);
       if (f <= bound) {
         if (newSum == 0) {
           path_.push_back(tile);

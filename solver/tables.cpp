@@ -42,6 +42,14 @@ void placementCells(std::uint32_t index, std::size_t k, std::uint8_t* cells) {
   }
 }
 
+inline void prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // The cells beside each cell, as a set of 16 bits.
 constexpr std::array<std::uint16_t, 16> besideCells = [] {
   std::array<std::uint16_t, 16> sets{};
@@ -105,17 +113,28 @@ std::optional<Pattern> buildPattern(const std::vector<std::uint8_t>& tiles, std:
         const std::uint16_t area = reachable(std::uint16_t(~held), std::countr_zero(empty));
         mark.done |= area;
         empty &= ~unsigned(area);
+        // Every slide of a group tile into the area, its target looked up
+        // ahead of use: the lookups are far apart in memory, and waiting for
+        // each in turn took most of the build.
+        std::uint32_t targets[4 * 16];
+        std::uint8_t froms[4 * 16];
+        std::size_t slides = 0;
         for (std::size_t i = 0; i < k; ++i) {
           const std::uint8_t from = cells[i];
           for (unsigned into = besideCells[from] & area; into; into &= into - 1) {
             cells[i] = std::uint8_t(std::countr_zero(into));
-            Marks& target = marks[placementIndex(cells, k)];
-            if (!(target.done >> from & 1u)) {
-              target.reached[next] |= std::uint16_t(1u << from);
-              more = true;
-            }
+            targets[slides] = placementIndex(cells, k);
+            prefetch(&marks[targets[slides]]);
+            froms[slides++] = from;
           }
           cells[i] = from;
+        }
+        for (std::size_t s = 0; s < slides; ++s) {
+          Marks& target = marks[targets[s]];
+          if (!(target.done >> froms[s] & 1u)) {
+            target.reached[next] |= std::uint16_t(1u << froms[s]);
+            more = true;
+          }
         }
       }
     }

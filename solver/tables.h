@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,15 +21,31 @@ struct Pattern {
   std::vector<std::uint8_t> distance;  // by placementIndex()
 };
 
-// The index of a placement of k distinct cells (cells[i] is the cell of the
-// group's i-th tile): 0 to 16!/(16-k)! - 1.
+// The index of a placement of K distinct cells (cells[i] is the cell of the
+// group's i-th tile): 0 to 16!/(16-K)! - 1. Counted by comparisons, as a
+// popcount is a slow library call on processors the build may not assume.
+template <std::size_t K>
+inline std::uint32_t placementIndex(const std::uint8_t* cells) {
+  std::uint32_t index = 0;
+  for (std::size_t i = 0; i < K; ++i) {
+    unsigned below = 0;
+    for (std::size_t j = 0; j < i; ++j) below += cells[j] < cells[i];
+    index = index * std::uint32_t(16 - i) + (cells[i] - below);
+  }
+  return index;
+}
+
 inline std::uint32_t placementIndex(const std::uint8_t* cells, std::size_t k) {
-  std::uint32_t index = 0, used = 0;
+  switch (k) {
+    case 3: return placementIndex<3>(cells);
+    case 6: return placementIndex<6>(cells);
+    default: break;
+  }
+  std::uint32_t index = 0;
   for (std::size_t i = 0; i < k; ++i) {
-    const unsigned cell = cells[i];
-    const unsigned below = unsigned(std::popcount(used & ((1u << cell) - 1u)));
-    index = index * std::uint32_t(16 - i) + (cell - below);
-    used |= 1u << cell;
+    unsigned below = 0;
+    for (std::size_t j = 0; j < i; ++j) below += cells[j] < cells[i];
+    index = index * std::uint32_t(16 - i) + (cells[i] - below);
   }
   return index;
 }
