@@ -21,4 +21,6 @@ struct MainSettings {
   // Time each shuffle step takes on top of its own work: a slow machine, as
   // tests make one.
   std::chrono::microseconds shuffleStepDelay{0};
+  // Where the solver's tables are kept; empty: the user's cache folder.
+  std::filesystem::path solverCache;
 };

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
       "%d shuffled boards: median %.2f ms, 95th percentile %.2f ms, longest %.2f ms, mean %.2f ms; "
       "mean length %.2f; %.0f boards generated on average, %.2f M per second\n",
       count, percentile(times, 0.5) * 1e3, percentile(times, 0.95) * 1e3,
-      *std::max_element(times.begin(), times.end()) * 1e3, total / count * 1e3, length / count,
-      double(nodes) / count, double(nodes) / total / 1e6);
+      *std::max_element(times.begin(), times.end()) * 1e3, total / count * 1e3, length / count, double(nodes) / count,
+      double(nodes) / total / 1e6);
 
   if (hard) {
     // Two of the boards that need 80 slides, the most any board needs.

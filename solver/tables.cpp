@@ -100,7 +100,7 @@ std::optional<Pattern> buildPattern(const std::vector<std::uint8_t>& tiles, std:
     const unsigned now = depth & 1u, next = now ^ 1u;
     bool more = false;
     for (std::uint32_t index = 0; index < count; ++index) {
-      if ((index & 0xFFFFu) == 0 && stop.stop_requested()) return std::nullopt;
+      if ((index & 0x3FFFu) == 0 && stop.stop_requested()) return std::nullopt;
       Marks& mark = marks[index];
       unsigned empty = mark.reached[now] & ~mark.done;
       mark.reached[now] = 0;
@@ -174,9 +174,11 @@ std::string fileHeader() {
 const std::vector<std::vector<std::uint8_t>>& Tables::partition() {
   // The left two columns' six, the right bottom six, and 2 to 4: groups of
   // tiles near each other, whose slides get in each other's way most.
-  static const std::vector<std::vector<std::uint8_t>> groups = {
-      {1, 5, 6, 9, 10, 13}, {7, 8, 11, 12, 14, 15}, {2, 3, 4}};
-  return groups;
+  // Never destroyed: a search thread may still read it while the program
+  // ends through exit().
+  static const auto* const groups =
+      new std::vector<std::vector<std::uint8_t>>{{1, 5, 6, 9, 10, 13}, {7, 8, 11, 12, 14, 15}, {2, 3, 4}};
+  return *groups;
 }
 
 std::optional<Tables> Tables::build(std::stop_token stop) {
@@ -221,8 +223,8 @@ std::optional<Tables> Tables::load(const std::filesystem::path& file, std::strin
   std::size_t at = header.size();
   for (const auto& group : partition()) {
     const std::size_t count = placements(group.size());
-    tables.patterns_.push_back(
-        {group, std::vector<std::uint8_t>(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count))});
+    tables.patterns_.push_back({group, std::vector<std::uint8_t>(bytes.begin() + std::ptrdiff_t(at),
+                                                                 bytes.begin() + std::ptrdiff_t(at + count))});
     at += count;
   }
   return tables;

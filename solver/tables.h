@@ -37,9 +37,12 @@ inline std::uint32_t placementIndex(const std::uint8_t* cells) {
 
 inline std::uint32_t placementIndex(const std::uint8_t* cells, std::size_t k) {
   switch (k) {
-    case 3: return placementIndex<3>(cells);
-    case 6: return placementIndex<6>(cells);
-    default: break;
+    case 3:
+      return placementIndex<3>(cells);
+    case 6:
+      return placementIndex<6>(cells);
+    default:
+      break;
   }
   std::uint32_t index = 0;
   for (std::size_t i = 0; i < k; ++i) {

@@ -21,6 +21,8 @@ struct MainWindowHarness {
     settings.languageFile = languageFile.empty() ? dir.path() / "languages.ini" : languageFile;
     settings.clock = [clock] { return clock; };
     settings.decimalSeparator = U'.';  // whatever the locale the tests run in
+    // The solver's tables, built once for every test program of the suite.
+    settings.solverCache = std::filesystem::path(testing::TempDir()) / "kvadron-solver-test-tables";
     window = std::make_unique<TfrmMain>(std::move(settings));
   }
   TfrmMain* operator->() const { return window.get(); }

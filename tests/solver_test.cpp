@@ -68,7 +68,8 @@ Board walk(std::mt19937& random, int length) {
 int manhattan(const Board& board) {
   int sum = 0;
   for (int cell = 0; cell < 16; ++cell)
-    if (const int tile = board[std::size_t(cell)]) sum += std::abs(cell / 4 - (tile - 1) / 4) + std::abs(cell % 4 - (tile - 1) % 4);
+    if (const int tile = board[std::size_t(cell)])
+      sum += std::abs(cell / 4 - (tile - 1) / 4) + std::abs(cell % 4 - (tile - 1) % 4);
   return sum;
 }
 
