@@ -115,9 +115,10 @@ constexpr int hintLightMs = 1500;
 
 }  // namespace
 
-PlayerHelp::PlayerHelp(std::filesystem::path cacheFolder, Window window, QObject* parent)
+PlayerHelp::PlayerHelp(std::filesystem::path cacheFolder, Window window, bool enabled, QObject* parent)
     : QObject(parent),
       window_(std::move(window)),
+      enabled_(enabled),
       search_(std::move(cacheFolder)),
       texts_{builtInText(lang::MovesText),    builtInText(lang::SolvedInText), builtInText(lang::ShortestText),
              builtInText(lang::HintText),     builtInText(lang::HelpedText),   builtInText(lang::SearchingText),
@@ -153,7 +154,7 @@ bool PlayerHelp::keyPressed(const QKeyEvent* event) {
 void PlayerHelp::newGame(const solver::Board& board) {
   stop();
   used_ = false;
-  search_.newGame(board);
+  if (enabled_) search_.newGame(board);
 }
 
 void PlayerHelp::stop() {
@@ -165,11 +166,11 @@ void PlayerHelp::stop() {
 }
 
 void PlayerHelp::hint() {
-  if (!window_.playing()) return;
+  if (!enabled_ || !window_.playing()) return;
   const solver::Board board = window_.board();
   if (board == solver::goalBoard()) return;
   used_ = true;
-  if (!search_.shortest()) window_.tell(0, texts_.searching);
+  if (!search_.shortest()) say(0, texts_.searching);
   search_.solutionFrom(board, [this, board](const std::vector<int>& tiles) {
     // The player may have moved meanwhile: a hint for another board is none.
     if (tiles.empty() || !window_.playing() || window_.board() != board) return;
@@ -182,16 +183,16 @@ void PlayerHelp::hint() {
       window_.light(tile, false);
       lit_ = 0;
     });
-    window_.tell(tile, fillIn(texts_.hint, {QString::number(tile), counted(int(tiles.size()))}));
+    say(tile, fillIn(texts_.hint, {QString::number(tile), counted(int(tiles.size()))}));
   });
 }
 
 void PlayerHelp::demonstrate() {
-  if (!window_.playing()) return;
+  if (!enabled_ || !window_.playing()) return;
   const solver::Board board = window_.board();
   if (board == solver::goalBoard()) return;
   used_ = true;
-  if (!search_.shortest()) window_.tell(0, texts_.searching);
+  if (!search_.shortest()) say(0, texts_.searching);
   search_.solutionFrom(board, [this, board](const std::vector<int>& tiles) {
     if (tiles.empty() || !window_.playing() || window_.board() != board) return;
     demonstration_ = tiles;
@@ -221,23 +222,30 @@ QString PlayerHelp::counted(int moves) const {
   return QString::fromStdString(lang::countedText(texts_.moves.toStdString(), texts_.locale.toStdString(), moves));
 }
 
-namespace {
-
-// The help's texts are whole sentences, each with its own full stop.
-QString joined(const QString& first, const QString& second) {
-  if (first.isEmpty()) return second;
-  if (second.isEmpty()) return first;
-  return first + QLatin1Char(' ') + second;
-}
-
-}  // namespace
-
-QString PlayerHelp::solvedText(int moves) const {
-  return joined(fillIn(texts_.solvedIn, {counted(moves)}), solvedNote());
+QStringList PlayerHelp::solvedSentences(int moves) const {
+  QStringList sentences{fillIn(texts_.solvedIn, {counted(moves)})};
+  if (const auto length = search_.shortest()) sentences << fillIn(texts_.shortest, {counted(*length)});
+  if (used_) sentences << texts_.helped;
+  return sentences;
 }
 
 QString PlayerHelp::solvedNote() const {
-  QString note;
-  if (const auto length = search_.shortest()) note = fillIn(texts_.shortest, {counted(*length)});
-  return used_ ? joined(note, texts_.helped) : note;
+  QStringList note = solvedSentences(0);
+  note.removeFirst();
+  // The help's texts are whole sentences, each with its own full stop.
+  return note.join(QLatin1Char(' '));
+}
+
+void PlayerHelp::showInTurn(const QStringList& sentences) {
+  const unsigned turn = ++shown_;
+  for (qsizetype i = 0; i < sentences.size(); ++i)
+    QTimer::singleShot(sentenceTime_ * i, this, [this, turn, text = sentences[i]] {
+      if (shown_ == turn) window_.show(text);
+    });
+}
+
+void PlayerHelp::say(int tile, const QString& text) {
+  ++shown_;
+  window_.show(text);
+  window_.tell(tile, text);
 }

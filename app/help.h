@@ -6,7 +6,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -91,9 +93,11 @@ class PlayerHelp : public QObject {
     std::function<bool()> playing;                       // a game is under way (no shuffle)
     std::function<void(int tile)> click;                 // as if the player clicked the tile
     std::function<void(int tile, bool lit)> light;       // draws the tile in the hint's colour, or as before
-    std::function<void(int tile, const QString&)> tell;  // the status bar and the screen reader, at the tile
+    std::function<void(const QString&)> show;            // in the status bar
+    std::function<void(int tile, const QString&)> tell;  // the screen reader, at the tile (0: the empty cell)
   };
-  PlayerHelp(std::filesystem::path cacheFolder, Window window, QObject* parent = nullptr);
+  // When not `enabled`, nothing is searched and the keys do nothing.
+  PlayerHelp(std::filesystem::path cacheFolder, Window window, bool enabled = true, QObject* parent = nullptr);
 
   // The targets of the help's texts: "help.moves" (the counted word, its
   // plural forms separated by '|'), "help.solvedIn", "help.shortest",
@@ -114,10 +118,15 @@ class PlayerHelp : public QObject {
   bool demonstrating() const { return timer_.isActive(); }
   // Whether a hint or the demonstration was used in this game.
   bool used() const { return used_; }
-  // The game is solved in `moves`: what to say of it, "Solved in 87 moves.
-  // The shortest solution is 52 moves." (the second sentence once known)
-  // and, for a helped game, that it enters no record.
-  QString solvedText(int moves) const;
+  // The game is solved in `moves`: what to say of it, "Solved in 87 moves."
+  // "The shortest solution is 52 moves." (once known) and, for a helped
+  // game, that it enters no record.
+  QStringList solvedSentences(int moves) const;
+  // Shows the sentences in the status bar one after the other, as the bar
+  // holds about one; the last stays.
+  void showInTurn(const QStringList& sentences);
+  // How long each of them is shown.
+  void setSentenceTime(std::chrono::milliseconds time) { sentenceTime_ = time; }
   // What the solve adds to the game's own "solved" text: the shortest
   // solution's sentence, once known, and a helped game's.
   QString solvedNote() const;
@@ -129,14 +138,19 @@ class PlayerHelp : public QObject {
 
  private:
   QString counted(int moves) const;
+  // In the status bar and to the screen reader, at the tile.
+  void say(int tile, const QString& text);
   void step();
 
   Window window_;
+  const bool enabled_;
   SolutionSearch search_;
   QTimer timer_;
   std::vector<int> demonstration_;
   std::size_t next_ = 0;
   int lit_ = 0;  // the tile drawn in the hint's colour, 0 for none
+  std::chrono::milliseconds sentenceTime_{2500};
+  unsigned shown_ = 0;  // counts what the help showed: a newer message ends a turn of sentences
   bool used_ = false;
   struct Texts {
     QString moves, solvedIn, shortest, hint, helped, searching, locale;

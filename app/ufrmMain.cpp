@@ -115,11 +115,9 @@ TfrmMain::TfrmMain(MainSettings settings)
                               recolor(tile(n));
                             }
                           },
-                          [this](int n, const QString& text) {
-                            StatusBar1->showMessage(text);
-                            ParentPanel->tellAt(tile(n == 0 ? 16 : n), text);
-                          }},
-                         this);
+                          [this](const QString& text) { StatusBar1->showMessage(text); },
+                          [this](int n, const QString& text) { ParentPanel->tellAt(tile(n == 0 ? 16 : n), text); }},
+                         settings_.help, this);
   frame_->setKeyPreview([this](QKeyEvent* event) {
     if (help_->keyPressed(event)) return;
     FormKeyDown(event);
@@ -202,11 +200,11 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     speech_.showCount(MoveCount);
     const bool done = solved();
     // Said before the name entry or the next shuffle, shown after them.
-    const QString solvedText = done ? help_->solvedText(MoveCount) : QString();
+    const QStringList solveSentences = done ? help_->solvedSentences(MoveCount) : QStringList();
     speech_.tellMove(sender, hole, moved, MoveCount, done, done && solveOpensNameEntry(),
                      done ? help_->solvedNote() : QString());
     CheckSolved();
-    if (done && !closed_) StatusBar1->showMessage(solvedText);
+    if (done && !closed_) help_->showInTurn(solveSentences);
   }
 }
 

@@ -39,9 +39,13 @@ bool waitFor(Done done) {
 
 class Help : public ::testing::Test {
  protected:
-  Help() : w(1700000000, shippedLanguages) {}
+  Help() : w(1700000000, shippedLanguages, true) {}
   void SetUp() override {
     w->show();
+    w->help().setSentenceTime(std::chrono::milliseconds(10));
+    QObject::connect(w->StatusBar1, &QStatusBar::messageChanged, [this](const QString& text) {
+      if (!text.isEmpty()) shown << text;
+    });
     w->RecordUser.fill(QStringLiteral("Пусто"));
     w->RecordNum.fill(9999);  // any solve is a record
   }
@@ -54,6 +58,8 @@ class Help : public ::testing::Test {
   void press(int key) { sendKey(w.window.get(), key, Qt::NoModifier, 0, QString()); }
   QString status() const { return w->StatusBar1->currentMessage(); }
 
+  // Every message of the status bar, in turn.
+  QStringList shown;
   MainWindowHarness w;
 };
 
@@ -107,8 +113,10 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
-  EXPECT_EQ(status(), QStringLiteral("Решено за 2 хода. Кратчайшее решение — 2 хода. "
-                                     "С подсказкой игра не входит в рекорды."));
+  const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),
+                            QStringLiteral("С подсказкой игра не входит в рекорды.")};
+  waitFor([&] { return status() == said.back(); });
+  EXPECT_EQ(shown.mid(shown.size() - 3), said) << "one sentence after the other; the last stays";
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
   EXPECT_FALSE(w->help().used()) << "and it is not helped";
 }
@@ -128,7 +136,9 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   for (const int tile : {10, 10, 14, 15}) w->Panel1Click(w->tile(tile));
   EXPECT_EQ(nameWindows, 1);
   EXPECT_EQ(w->RecordNum[0], 4);
-  EXPECT_EQ(status(), QStringLiteral("Решено за 4 хода. Кратчайшее решение — 2 хода."));
+  const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
+  waitFor([&] { return status() == said.back(); });
+  EXPECT_EQ(shown.mid(shown.size() - 2), said);
 }
 
 TEST_F(Help, TheDemonstrationPlaysAShortestSolutionAndItsGameEntersNoRecord) {
@@ -141,9 +151,10 @@ TEST_F(Help, TheDemonstrationPlaysAShortestSolutionAndItsGameEntersNoRecord) {
     }
   });
   press(PlayerHelp::DemonstrationKey);
-  ASSERT_TRUE(waitFor([&] { return status().startsWith(QStringLiteral("Решено")); }));
-  EXPECT_EQ(status(), QStringLiteral("Решено за 9 ходов. Кратчайшее решение — 9 ходов. "
-                                     "С подсказкой игра не входит в рекорды."));
+  const QStringList said = {QStringLiteral("Решено за 9 ходов."), QStringLiteral("Кратчайшее решение — 9 ходов."),
+                            QStringLiteral("С подсказкой игра не входит в рекорды.")};
+  ASSERT_TRUE(waitFor([&] { return status() == said.back(); }));
+  EXPECT_EQ(shown.mid(shown.size() - 3), said);
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
@@ -201,7 +212,7 @@ TEST(HelpSearch, TheEndOfTheWindowStopsTheSearchThread) {
 }
 
 TEST(HelpSearch, ANewRequestReplacesTheOneNotYetAnswered) {
-  SolutionSearch search(std::filesystem::path(testing::TempDir()) / "kvadron-solver-test-tables");
+  SolutionSearch search(std::filesystem::path(testing::TempDir()) / "kvadron-test-cache" / "kvadron");
   search.newGame(solverBoard(nineFromSolved));
   int firstAnswers = 0;
   std::vector<int> answer;

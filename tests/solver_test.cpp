@@ -25,7 +25,7 @@ namespace {
 // the tables, the others read them, as the game does with its own cache.
 const solver::Tables& tables() {
   static const solver::Tables built =
-      *solver::loadOrBuildTables(std::filesystem::path(testing::TempDir()) / "kvadron-solver-test-tables");
+      *solver::loadOrBuildTables(std::filesystem::path(testing::TempDir()) / "kvadron-test-cache" / "kvadron");
   return built;
 }
 
