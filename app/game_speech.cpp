@@ -60,7 +60,7 @@ void GameSpeech::describePlace(BevelPanel* tile, bool home) {
 QString GameSpeech::solvedText(std::int32_t moves) const { return fillIn(texts_.solved, {QString::number(moves)}); }
 
 void GameSpeech::tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std::int32_t moves, bool solved,
-                          bool nameEntry) {
+                          bool nameEntry, const QString& solveNote) {
   QString told;
   if (sender != hole) {  // a key that is no tile's has nothing of its own to tell
     if (moved) {
@@ -76,7 +76,7 @@ void GameSpeech::tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std:
   // The solve is told with the move that made it: a screen reader speaks
   // one text per cell it is taken to.
   if (solved) {
-    told = sentences(told, solvedText(moves));
+    told = sentences(told, sentences(solvedText(moves), solveNote));
     if (!nameEntry) {
       // No window opens, and the next shuffle follows at once: a screen
       // reader reads the cell only when it comes to the event, and would

@@ -31,8 +31,9 @@ class GameSpeech {
 
   // What a click in play did: `sender` moved into the empty cell `hole`,
   // or did not move. `solved` says the board is solved now; `nameEntry`
-  // that a window asks for the name next.
-  void tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std::int32_t moves, bool solved, bool nameEntry);
+  // that a window asks for the name next; `solveNote` is told after the solve.
+  void tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std::int32_t moves, bool solved, bool nameEntry,
+                const QString& solveNote = {});
   // The board is solved: an alert, beside what the move told.
   void alertSolved();
   // A shuffle begins: what the last game told is over with it.

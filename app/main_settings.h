@@ -21,4 +21,10 @@ struct MainSettings {
   // Time each shuffle step takes on top of its own work: a slow machine, as
   // tests make one.
   std::chrono::microseconds shuffleStepDelay{0};
+  // The hint, the demonstration and the search of each shuffle's shortest
+  // solution, whose tables are kept in `solverCache` (empty: the user's
+  // cache folder). Tests of other things turn it off, so that no answer of
+  // the search comes in between.
+  bool help = true;
+  std::filesystem::path solverCache;
 };

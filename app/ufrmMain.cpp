@@ -11,6 +11,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/help.h"
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
@@ -22,6 +23,7 @@
 #include "frame/qt_translations.h"
 #include "game/rules.h"
 #include "lang/language.h"
+#include "solver/tables.h"
 
 TfrmMain* frmMain = nullptr;
 QString GameState;
@@ -32,6 +34,16 @@ namespace {
 
 const QString builtInTitle = QStringLiteral("Квадрон v3.3");
 QString appTitle = builtInTitle;
+
+// The tiles as the solver reads them: the tile on each cell, 0 for the empty one.
+solver::Board boardOf(const TfrmMain& window) {
+  solver::Board board{};
+  for (int n = 1; n <= 15; ++n) {
+    const BevelPanel* tile = window.tile(n);
+    board[std::size_t((tile->y() - 8) / TileStep * 4 + (tile->x() - 8) / TileStep)] = std::uint8_t(n);
+  }
+  return board;
+}
 
 BoardPanel* makeBoard(QWidget* parent) {
   auto* board = new BoardPanel(parent, 4, 4, QPoint(8, 8), TileStep);
@@ -90,7 +102,24 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnRecords, &QAbstractButton::clicked, this, &TfrmMain::btnRecordsClick);
   connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
   connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
+  help_ = new PlayerHelp(settings_.solverCache.empty() ? solver::defaultCacheFolder() : settings_.solverCache,
+                         {[this] { return boardOf(*this); }, [] { return GameState == QLatin1String("playgame"); },
+                          [this](int n) { Panel1Click(tile(n)); },
+                          [this](int n, bool lit) {
+                            // A third colour, other than both of the player's.
+                            const TColor hinted =
+                                TrueColor != clBlue && FalseColor != clBlue ? clBlue : colorRGB(0, 128, 0);
+                            if (lit) {
+                              tile(n)->setCaptionColor(hinted);
+                            } else {
+                              recolor(tile(n));
+                            }
+                          },
+                          [this](const QString& text) { StatusBar1->showMessage(text); },
+                          [this](int n, const QString& text) { ParentPanel->tellAt(tile(n == 0 ? 16 : n), text); }},
+                         settings_.help, this);
   frame_->setKeyPreview([this](QKeyEvent* event) {
+    if (help_->keyPressed(event)) return;
     FormKeyDown(event);
     // F1 alone, the usual help key, opens About in every language: once the
     // key's event has returned, so that About's modal run is not inside it.
@@ -177,12 +206,17 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   if (GameState == QLatin1String("playgame")) {
     speech_.showCount(MoveCount);
     const bool done = solved();
-    speech_.tellMove(sender, hole, moved, MoveCount, done, done && solveOpensNameEntry());
+    // Said before the name entry or the next shuffle, shown after them.
+    const QStringList solveSentences = done ? help_->solvedSentences(MoveCount) : QStringList();
+    speech_.tellMove(sender, hole, moved, MoveCount, done, done && solveOpensNameEntry(),
+                     done ? help_->solvedNote() : QString());
     CheckSolved();
+    if (done && !closed_) help_->showInTurn(solveSentences);
   }
 }
 
-bool TfrmMain::solveOpensNameEntry() const { return MoveCount < RecordNum[9]; }
+// A game the help played a part in enters no record.
+bool TfrmMain::solveOpensNameEntry() const { return MoveCount < RecordNum[9] && !help_->used(); }
 
 bool TfrmMain::solved() const {
   for (int n = 1; n <= 15; ++n)
@@ -203,6 +237,7 @@ void TfrmMain::FormKeyDown(QKeyEvent* event) {
 // --- Games -------------------------------------------------------------------
 
 void TfrmMain::NewGame() {
+  help_->stop();
   btnNew->setEnabled(false);
   std::array<BevelPanel*, 15> tiles{};
   for (int n = 1; n <= 15; ++n) tiles[std::size_t(n - 1)] = tile(n);
@@ -237,6 +272,7 @@ void TfrmMain::NewGame() {
   GameState = QStringLiteral("playgame");
   ProgressBar->setValue(0);
   btnNew->setEnabled(true);
+  help_->newGame(boardOf(*this));
   speech_.newGameReady(tile(16));
 }
 

@@ -24,6 +24,7 @@ struct DialogServices;
 struct StoredGame;
 
 class HintTracker;
+class PlayerHelp;
 class QKeyEvent;
 class QLabel;
 class QProgressBar;
@@ -68,6 +69,7 @@ class TfrmMain : public QWidget, public GameData {
   BevelPanel* tile(int number) const { return tiles_[std::size_t(number - 1)]; }
 
   FormFrame& frame() { return *frame_; }
+  PlayerHelp& help() { return *help_; }
   FormFrame* const frame_;
   FlatButton* const btnHelp;
   FlatButton* const btnMin;
@@ -109,6 +111,8 @@ class TfrmMain : public QWidget, public GameData {
 
   // What a screen reader is told of the game.
   GameSpeech speech_;
+  // The hint, the demonstration and the shortest solution.
+  PlayerHelp* help_ = nullptr;
   // The texts that no control holds, in the language applied last: the
   // failed save's way out and the damaged file's notice.
   struct Texts {

@@ -2,6 +2,7 @@
 // it tells a screen reader, and what its dialogs are handed to apply one.
 #include <QProgressBar>
 
+#include "app/help.h"
 #include "app/ufrmMain.h"
 #include "dialogs/framed_dialog.h"
 #include "frame/hints.h"
@@ -25,6 +26,7 @@ TextTargets TfrmMain::textTargets() {
   addNameTarget(targets, ProgressBar);
   targets["StatusBar1.name"] = [this](const QString& name) { StatusBar1->setEmptyName(name); };
   speech_.addTextTargets(targets);
+  help_->addTextTargets(targets);
   for (auto [target, spoken] :
        {std::pair{"endWithoutSaving", &texts_.endWithoutSaving}, std::pair{"DamagedText", &texts_.damaged},
         std::pair{"DamagedCaption", &texts_.damagedCaption}})

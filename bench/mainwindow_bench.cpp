@@ -14,6 +14,8 @@ std::unique_ptr<TfrmMain> makeWindow(const QTemporaryDir& dir, const QString& la
   settings.registryFile = (dir.path() + QStringLiteral("/kvadron.reg")).toStdString();
   settings.languageFile =
       (languageFile.isEmpty() ? dir.path() + QStringLiteral("/languages.ini") : languageFile).toStdString();
+  // The window's own work: no search of the help in the background.
+  settings.help = false;
   return std::make_unique<TfrmMain>(settings);
 }
 

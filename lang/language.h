@@ -55,8 +55,22 @@ inline constexpr std::string_view DamagedFileText =
     "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:";
 inline constexpr std::string_view DamagedFileCaption = "Файл рекордов повреждён";
 
+// The help a stuck player asks for (the hint and demonstration keys, and
+// the shortest solution told at the solve). MovesText is the word "move" in
+// the language's plural forms, separated by '|' (one, few, many in Russian,
+// Ukrainian and Belarusian; one, other elsewhere); the number and the form
+// that goes with it ("52 хода") are the other texts' "%1" or "%2". The
+// language's "locale" names its rule.
+inline constexpr std::string_view MovesText = "ход|хода|ходов";
+inline constexpr std::string_view SolvedInText = "Решено за %1.";                    // "87 ходов"
+inline constexpr std::string_view ShortestText = "Кратчайшее решение — %1.";         // "52 хода"
+inline constexpr std::string_view HintText = "Подсказка: фишка %1. До решения %2.";  // tile, "41 ход"
+inline constexpr std::string_view HelpedText = "С подсказкой игра не входит в рекорды.";
+inline constexpr std::string_view SearchingText = "Ищу кратчайшее решение…";
+inline constexpr std::string_view BuiltInLocale = "ru";
+
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 27> MainKeys{{
+inline constexpr std::array<KeyBinding, 34> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -84,6 +98,13 @@ inline constexpr std::array<KeyBinding, 27> MainKeys{{
     {"frmMain.saveFailed.quit", "endWithoutSaving", EndWithoutSavingText},
     {"frmMain.Damaged.lpText", "DamagedText", DamagedFileText},
     {"frmMain.Damaged.lpCaption", "DamagedCaption", DamagedFileCaption},
+    {"frmMain.help.moves", "help.moves", MovesText},
+    {"frmMain.help.solvedIn", "help.solvedIn", SolvedInText},
+    {"frmMain.help.shortest", "help.shortest", ShortestText},
+    {"frmMain.help.hint", "help.hint", HintText},
+    {"frmMain.help.helped", "help.helped", HelpedText},
+    {"frmMain.help.searching", "help.searching", SearchingText},
+    {"locale", "help.locale", BuiltInLocale},
 }};
 
 // The names a screen reader gives the dialogs' controls that show none of

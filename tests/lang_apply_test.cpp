@@ -57,6 +57,13 @@ TEST(LangApply, FoundSectionHandsEveryKeyInTableOrder) {
       {"endWithoutSaving", "Выйти без сохранения"},
       {"DamagedText", "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},
       {"DamagedCaption", "Файл рекордов повреждён"},
+      {"help.moves", "ход|хода|ходов"},
+      {"help.solvedIn", "Решено за %1."},
+      {"help.shortest", "Кратчайшее решение — %1."},
+      {"help.hint", "Подсказка: фишка %1. До решения %2."},
+      {"help.helped", "С подсказкой игра не входит в рекорды."},
+      {"help.searching", "Ищу кратчайшее решение…"},
+      {"help.locale", "de_AT"},  // the section's own locale, which names its plural rule
   };
   EXPECT_EQ(apply(ApplyFile, 1, lang::MainKeys), std::pair(true, expected));
 }

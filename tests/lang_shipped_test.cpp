@@ -62,6 +62,13 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.Damaged.lpText", "DamagedText",
          "Файл рекордов был повреждён. Загружено всё, что удалось прочитать; исходный файл сохранён как:"},
         {"frmMain.Damaged.lpCaption", "DamagedCaption", "Файл рекордов повреждён"},
+        {"frmMain.help.moves", "help.moves", "ход|хода|ходов"},
+        {"frmMain.help.solvedIn", "help.solvedIn", "Решено за %1."},
+        {"frmMain.help.shortest", "help.shortest", "Кратчайшее решение — %1."},
+        {"frmMain.help.hint", "help.hint", "Подсказка: фишка %1. До решения %2."},
+        {"frmMain.help.helped", "help.helped", "С подсказкой игра не входит в рекорды."},
+        {"frmMain.help.searching", "help.searching", "Ищу кратчайшее решение…"},
+        {"locale", "help.locale", "ru"},
     },
     {
         {"frmAbout.caption", "caption", "О программе"},

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -37,10 +38,23 @@ void removePrivateRegistry() {
 }  // namespace
 #endif
 
+// The windows' help builds the solver's tables into the user's cache folder
+// unless a test hands in its own: every window test's default is the suite's
+// own cache, which the first program to need the tables fills.
+void usePrivateCache() {
+  const std::string folder = ::testing::TempDir() + "kvadron-test-cache";
+#ifdef _WIN32
+  _putenv_s("LOCALAPPDATA", folder.c_str());
+#else
+  setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+#endif
+}
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
   usePrivateRegistry();
 #endif
+  usePrivateCache();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // Closing a main window must not end the process: the next test goes on.

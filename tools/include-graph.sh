@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prints which folder includes which, from the #include lines of the sources,
 # and fails when an arrow runs up the layers or across the middle row:
-# app -> dialogs -> frame -> {game, lang, store} -> text. game, lang and store
-# stand side by side and include none of each other. Folders outside the
+# app -> dialogs -> frame -> {game, lang, store} -> {text, solver}. game, lang
+# and store stand side by side and include none of each other, nor do text
+# and solver; of ours only app (and tests, bench) include solver. Folders outside the
 # layers (tests, bench) may include anything; a folder not named here counts
 # with the middle row.
 set -euo pipefail
@@ -14,6 +15,7 @@ rank() {
     dialogs) echo 2 ;;
     frame) echo 1 ;;
     text) echo -1 ;;  # the codec under lang and store
+    solver) echo -1 ;;  # beside the codec, for app alone
     *) echo 0 ;;
   esac
 }
@@ -59,7 +61,10 @@ while read -r from to count; do
   mark=""
   case "$from" in tests | bench) ;; *)
     # Only a lower rank may be included; the same rank is a sideways arrow.
-    if [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
+    if [ "$to" = solver ] && [ "$from" != app ]; then
+      mark="   <- only app uses solver"
+      status=1
+    elif [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
       mark="   <- runs up"
       status=1
     elif [ "$(rank "$to")" -eq "$(rank "$from")" ]; then
@@ -72,6 +77,6 @@ done <<<"$edges"
 
 if [ "$status" -ne 0 ]; then
   echo "include-graph: an include runs up or across the layers" \
-    "(app -> dialogs -> frame -> game | lang | store -> text)" >&2
+    "(app -> dialogs -> frame -> game | lang | store -> text | solver)" >&2
 fi
 exit "$status"

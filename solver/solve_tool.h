@@ -1,0 +1,18 @@
+// What kvadron-solve does with its input: a shortest solution for each
+// board line, and a message naming each bad line.
+#pragma once
+
+#include <iosfwd>
+
+#include "solver/tables.h"
+
+namespace solver {
+
+// Reads boards from `in`, one a line (16 numbers row by row, 0 the empty
+// cell), and writes one line for each to `out`: the length, the boards
+// generated, the microseconds, then the tiles to slide. A bad line is named
+// on `err` and the others are still solved. Returns the exit code: 0 when
+// every line was a solvable board, 1 otherwise.
+int solveLines(const Tables& tables, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace solver
