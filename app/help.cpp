@@ -6,7 +6,7 @@
 #include <QThread>
 #include <utility>
 
-#include "frame/announce.h"
+#include "frame/text_fill.h"
 #include "lang/language.h"
 #include "lang/plural.h"
 #include "solver/search.h"
