@@ -217,6 +217,8 @@ void BoardPanel::setEmptyCellText(const QString& text) {
   allCellsChanged();
 }
 
+void BoardPanel::setPanelDescription(const QWidget* panel, const QString& text) { panelDescriptions_[panel] = text; }
+
 QString BoardPanel::cellName(int row, int column) const {
   const BevelPanel* panel = panelAt(row, column);
   const QString r = QString::number(row + 1), c = QString::number(column + 1);
@@ -244,7 +246,7 @@ void BoardPanel::tellAt(const QWidget* panel, const QString& text) {
 QString BoardPanel::cellDescription(int index) const {
   if (index == readingCell_ && !told_.isEmpty()) return told_;
   const BevelPanel* panel = panelAt(index / columns_, index % columns_);
-  const QString own = panel && !panel->isHidden() ? panel->accessibleDescription() : QString();
+  const QString own = panel && !panel->isHidden() ? panelDescriptions_.value(panel) : QString();
   return index == readingCell_ ? sentences(own, status_) : own;
 }
 
@@ -281,11 +283,11 @@ void BoardPanel::keyPressEvent(QKeyEvent* event) {
 void BoardPanel::focusInEvent(QFocusEvent* event) {
   BevelPanel::focusInEvent(event);
   // The platform announces the board's own focus after this handler: the
-  // cell follows it.
+  // cell follows it, unless something told since has taken the reader there.
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (hasFocus()) focusReadingCell();
+        if (hasFocus() && spokenCell_ < 0) focusReadingCell();
       },
       Qt::QueuedConnection);
 }
@@ -303,6 +305,9 @@ void BoardPanel::focusReadingCell() {
 void BoardPanel::focusOutEvent(QFocusEvent* event) {
   BevelPanel::focusOutEvent(event);
   spokenCell_ = -1;
+  // What was told is over once the reader has left the board: coming back,
+  // the reader hears the cell as it is.
+  told_.clear();
 }
 
 int BoardPanel::cellIndexOf(const QWidget* panel) const {

@@ -6,6 +6,7 @@
 #include <QStyleOptionToolButton>
 
 #include "frame/colors.h"
+#include "frame/focus_cues.h"
 #include "frame/fonts.h"
 
 namespace {
@@ -60,6 +61,7 @@ QAccessibleInterface* flatButtonInterface(const QString& className, QObject* obj
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
   static const bool factoryInstalled = (QAccessible::installFactory(flatButtonInterface), true);
   (void)factoryInstalled;
+  watchFocusCues();
   setAutoRaise(true);
   setFocusPolicy(Qt::TabFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -79,11 +81,17 @@ void FlatButton::setCaption(const QString& caption) {
 
 void FlatButton::initStyleOption(QStyleOptionToolButton* option) const {
   QToolButton::initStyleOption(option);
-  option->state &= ~QStyle::State_HasFocus;
+  if (!focusCuesShown()) option->state &= ~QStyle::State_HasFocus;
 }
 
 void FlatButton::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  // A focus the player cannot see is pressed by no key: the window has the
+  // key instead (a dialog's Enter is its Close button).
+  if ((enter || event->key() == Qt::Key_Space) && !focusCuesShown()) {
+    event->ignore();
+    return;
+  }
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     event->accept();
     if (isEnabled()) click();
