@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -400,6 +401,33 @@ TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
     EXPECT_EQ(last().description, QStringLiteral("на своём месте. Количество ходов: 3"));
     EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Description), QString()) << "the board holds nothing told";
   }
+}
+
+TEST_F(ScreenReader, ALanguageChosenMeanwhileIsTheOneTheBoardSpeaksWhenTheFocusComesBack) {
+  MainWindowHarness english(1700000000, shippedLanguages());
+  TfrmMain& main = *english.window;
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  setBoard(main, tile4BesideTheHole);
+  main.RecolorTiles();
+  MoveCount = 3;
+  sendKey(&main, Qt::Key_1, Qt::NoModifier, 0, QStringLiteral("1"));  // told in Russian
+  ASSERT_FALSE(focused.empty());
+  ASSERT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 3"));
+  focused.clear();
+  OnModal chooseEnglish([](QWidget* modal) {
+    auto* options = qobject_cast<TfrmOptions*>(modal);
+    if (!options) return;
+    options->lstLang->setCurrentRow(1);
+    options->close();
+  });
+  main.btnOptions->click();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(focused.empty());
+  EXPECT_EQ(last().name, QStringLiteral("Row 1, column 1: tile 1"));
+  EXPECT_EQ(last().description, QStringLiteral("in its place. Moves made: 3"));
 }
 
 TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
