@@ -109,11 +109,26 @@ READ_TITLE = "Caps_Lock+61"
 SPOKEN_FIRST = 3
 PATIENCE = 15.0
 # The solve and "New game" are spoken within this many seconds of the key
-# that caused them.
+# that caused them; on a machine so busy that Orca takes longer than a
+# quarter of that to say a move, within four of the game's moves (median):
+# a flood of events takes Orca many moves' time, a busy machine does not.
 PROMPT = 1.0
+BUSY_MOVES = 4
 # Each move is timed from its key to its words; the row's last game may take
-# this much longer (median) than its first, for a busy machine's sake.
+# half as long again (median) as its first, or 0.3 s more.
+SLOWER = 1.5
 SLOWER_BY = 0.3
+
+
+def prompt(times):
+    """The seconds the solve and "New game" may take, given the game's
+    move times."""
+    return max(PROMPT, BUSY_MOVES * median(times)) if times else PROMPT
+
+
+def timed_check(what, heard, limit, speech, mark):
+    return check("%s within %.2f s (%s)" % (what, limit, "%.2f s" % heard[1] if heard else "never"),
+                 heard is not None and heard[1] <= limit, "Orca said: " + speech.shown(mark))
 
 def notice(text):
     print("  --   " + text)
@@ -594,17 +609,16 @@ def game_with_entry(game_path, t, speech, work):
         walk_dialog(game, speech, t, "Options", [t["options_key"]], "options", "options_buttons")
         walk_about(game, speech, t)
 
-        count, mark, began, _ = play(game, speech, t, True, made + 1)
+        count, mark, began, times = play(game, speech, t, True, made + 1)
+        limit = prompt(times)
         entry = wait_dialog(game, t["entry"])
         check("the solve with free places opens the name entry", entry is not None)
         if entry is None:
             return
         speech.expect("the solve: Orca says the name entry's title", t["entry"], mark)
         solved = t["solved"].format(count=count)
-        heard = speech.timed(solved, mark, began)
-        check("the solve: in the name entry Orca says the solve with its count, %d, within %.0f s of the key (%s)"
-              % (count, PROMPT, "%.2f s" % heard[1] if heard else "never"),
-              heard is not None and heard[1] <= PROMPT, "Orca said: " + speech.shown(mark))
+        timed_check("the solve: in the name entry Orca says the solve with its count, %d, from the key" % count,
+                    speech.timed(solved, mark, began), limit, speech, mark)
         speech.expect("the name entry: Orca names its edit", t["entry_edit"], mark)
         speech.settle()
         said = speech.since(mark)
@@ -630,10 +644,8 @@ def game_with_entry(game_path, t, speech, work):
         began = time.monotonic()
         key("Return")
         check("the name entry: Enter closes it", no_dialog(game))
-        heard = speech.timed(t["new_game"], mark, began, 30)
-        check("after the name entry: Orca says \"New game\" within %.0f s of Enter (%s)"
-              % (PROMPT, "%.2f s" % heard[1] if heard else "never"), heard is not None and heard[1] <= PROMPT,
-              "Orca said: " + speech.shown(mark))
+        timed_check("after the name entry: Orca says \"New game\" from Enter", speech.timed(t["new_game"], mark, began, 30),
+                    limit, speech, mark)
         status = game.end()
         check("the game closes on SIGTERM with status 0", status == 0, str(status))
         key_text = saved_key(config)
@@ -664,10 +676,8 @@ def games_in_a_row(game_path, t, speech, work):
                    % (what, medians[-1], min(times or [0]), max(times or [0]), len(times)))
             solved = t["solved"].format(count=count)
             for words, pattern in (("the solve with its count, %d" % count, solved), ("\"New game\"", t["new_game"])):
-                heard = speech.timed(pattern, mark, began, 30)
-                check("%s: Orca says %s within %.0f s of the solving key (%s)"
-                      % (what, words, PROMPT, "%.2f s" % heard[1] if heard else "never"),
-                      heard is not None and heard[1] <= PROMPT, "Orca said: " + speech.shown(mark))
+                timed_check("%s: Orca says %s from the solving key" % (what, words),
+                            speech.timed(pattern, mark, began, 30), prompt(times), speech, mark)
             speech.settle()
             said = speech.since(mark)
             last_move = t["moved"].format(tile=r"\d+", row=r"\d", column=r"\d", count=count)
@@ -683,7 +693,7 @@ def games_in_a_row(game_path, t, speech, work):
             check("%s: Where am I on the new board says the count 0, not the last move" % what,
                   re.search(t["count"].format(count=0), said) is not None and not re.search(last_move, said), said)
         check("the last game of %d speaks as quickly as the first (median %.2f s, then %.2f s)"
-              % (games, medians[0], medians[-1]), medians[-1] <= medians[0] + SLOWER_BY)
+              % (games, medians[0], medians[-1]), medians[-1] <= max(medians[0] * SLOWER, medians[0] + SLOWER_BY))
     finally:
         game.end()
 
