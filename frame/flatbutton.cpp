@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyleOptionToolButton>
 
 #include "frame/colors.h"
@@ -81,7 +82,20 @@ void FlatButton::setCaption(const QString& caption) {
 
 void FlatButton::initStyleOption(QStyleOptionToolButton* option) const {
   QToolButton::initStyleOption(option);
-  if (!focusCuesShown()) option->state &= ~QStyle::State_HasFocus;
+  // The style's own focus frame is faint on the strip's blue: paintEvent
+  // draws the cue instead.
+  option->state &= ~QStyle::State_HasFocus;
+}
+
+void FlatButton::paintEvent(QPaintEvent* event) {
+  QToolButton::paintEvent(event);
+  if (!hasFocus() || !focusCuesShown()) return;
+  // Windows' focus cue, in the caption's colour: a dotted frame inside the button.
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::ButtonText));
+  pen.setStyle(Qt::DotLine);
+  painter.setPen(pen);
+  painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void FlatButton::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,7 @@ class FlatButton : public QToolButton {
 
  protected:
   void initStyleOption(QStyleOptionToolButton* option) const override;
+  void paintEvent(QPaintEvent* event) override;
   // Space, Enter and Return press a button whose focus is shown.
   void keyPressEvent(QKeyEvent* event) override;
 };
