@@ -97,9 +97,8 @@ void GameSpeech::alertSolved() {
 void GameSpeech::newGameStarting() { board_->tell(QString()); }
 
 void GameSpeech::newGameReady(BevelPanel* hole) {
-  board_->allCellsChanged();
   // Said at the empty cell, the place a player starts from.
   // With the count, so that the cell asked for again says the game's state.
   const QString told = sentences(texts_.newGame, counter_->accessibleName());
-  board_->tellAt(hole, sentences(std::exchange(toldWithNewGame_, QString()), told));
+  board_->tellAllChangedAt(hole, sentences(std::exchange(toldWithNewGame_, QString()), told));
 }

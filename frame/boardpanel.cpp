@@ -296,7 +296,11 @@ void BoardPanel::focusReadingCell() {
   if (!hasFocus()) return;
   // A screen reader says nothing when the focus goes to the object it is
   // already at: the cell's twin stands in for it this time.
-  if (readingCell_ == spokenCell_) twins_[std::size_t(readingCell_)] ^= 1;
+  if (readingCell_ == spokenCell_) {
+    twins_[std::size_t(readingCell_)] ^= 1;
+    // What the reader kept of the twin from its last turn is out of date.
+    announceCell(readingCell_);
+  }
   spokenCell_ = readingCell_;
   QAccessibleEvent focus(cellInterface(readingCell_), QAccessible::Focus);
   announce(focus);
@@ -324,6 +328,16 @@ void BoardPanel::cellsChanged(std::initializer_list<const QWidget*> panels) {
 
 void BoardPanel::allCellsChanged() {
   for (int i = 0; i < rows_ * columns_; ++i) announceCell(i);
+}
+
+void BoardPanel::tellAllChangedAt(const QWidget* panel, const QString& text) {
+  const int index = cellIndexOf(panel);
+  const int row = index >= 0 ? index / columns_ : -1;
+  if (row >= 0)
+    for (int column = 0; column < columns_; ++column) announceCell(row * columns_ + column);
+  tellAt(panel, text);
+  for (int i = 0; i < rows_ * columns_; ++i)
+    if (i / columns_ != row) announceCell(i);
 }
 
 QAccessible::Id& BoardPanel::cellId(int index) const {

@@ -78,6 +78,11 @@ class BoardPanel : public BevelPanel {
   void cellsChanged(std::initializer_list<const QWidget*> panels);
   // Every cell may have changed (after a shuffle).
   void allCellsChanged();
+  // As allCellsChanged, and `text` told at the cell where `panel` stands.
+  // That cell's row is announced first, as a screen reader reads the row on
+  // its way to the cell; the other rows after the text, which would
+  // otherwise wait behind them.
+  void tellAllChangedAt(const QWidget* panel, const QString& text);
 
   // The screen reader's view of cell `index` (row by row).
   QAccessibleInterface* cellInterface(int index) const;

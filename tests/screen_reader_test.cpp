@@ -435,7 +435,11 @@ TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
   // A reader has asked for every cell: only those are told of.
   for (int i = 0; i < 16; ++i) accessible(w->ParentPanel)->child(i);
   std::map<QAccessible::Event, int> sent;
-  setAnnouncementListener([&sent](const QAccessibleEvent& event) { ++sent[event.type()]; });
+  int namesBeforeTheFocus = -1;
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::Focus) namesBeforeTheFocus = sent[QAccessible::NameChanged];
+    ++sent[event.type()];
+  });
   // What Qt itself would send for the progress bar and the tiles: a value
   // change for each new value, a description change for each new text.
   int values = 0;
@@ -459,6 +463,7 @@ TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
     sent.clear();
     w->NewGame();
     games.push_back(sent);
+    EXPECT_EQ(namesBeforeTheFocus, 4) << "the new game waits for the empty cell's row alone";
   }
   const std::map<QAccessible::Event, int> move = {{QAccessible::Focus, 1},
                                                   {QAccessible::NameChanged, 2},
