@@ -53,8 +53,7 @@ void GameSpeech::showCount(std::int32_t moves) {
 
 void GameSpeech::describePlace(BevelPanel* tile, bool home) {
   // The cell holding the tile tells this; the board announces it with the move.
-  const QString& place = home ? texts_.home : texts_.away;
-  if (tile->accessibleDescription() != place) tile->setAccessibleDescription(place);
+  board_->setPanelDescription(tile, home ? texts_.home : texts_.away);
 }
 
 QString GameSpeech::solvedText(std::int32_t moves) const { return fillIn(texts_.solved, {QString::number(moves)}); }
@@ -76,15 +75,16 @@ void GameSpeech::tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std:
   // The solve is told with the move that made it: a screen reader speaks
   // one text per cell it is taken to.
   if (solved) {
-    told = sentences(told, sentences(solvedText(moves), solveNote));
+    const QString solve = sentences(solvedText(moves), solveNote);
     if (!nameEntry) {
       // No window opens, and the next shuffle follows at once: a screen
       // reader reads the cell only when it comes to the event, and would
-      // find the new board. The solve is told with the new game instead.
-      board_->note(told);
-      toldWithNewGame_ = told;
+      // find the new board. The solve is told with the new game instead,
+      // without the last move's cell, which the new board has changed.
+      toldWithNewGame_ = solve;
       return;
     }
+    told = sentences(told, solve);
   }
   if (!told.isEmpty()) board_->tellAt(sender, told);
 }
@@ -97,7 +97,8 @@ void GameSpeech::alertSolved() {
 void GameSpeech::newGameStarting() { board_->tell(QString()); }
 
 void GameSpeech::newGameReady(BevelPanel* hole) {
-  board_->allCellsChanged();
   // Said at the empty cell, the place a player starts from.
-  board_->tellAt(hole, sentences(std::exchange(toldWithNewGame_, QString()), texts_.newGame));
+  // With the count, so that the cell asked for again says the game's state.
+  const QString told = sentences(texts_.newGame, counter_->accessibleName());
+  board_->tellAllChangedAt(hole, sentences(std::exchange(toldWithNewGame_, QString()), told));
 }

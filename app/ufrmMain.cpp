@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <chrono>
 #include <utility>
 
@@ -84,7 +83,7 @@ TfrmMain::TfrmMain(MainSettings settings)
       Label3(makeLabel(frame_->Panel, "Label3", QStringLiteral("Количество ходов"), QRect(8, 322, 121, 13),
                        pixelFont(uiFamily, 11, true), clCaptionBlue, Qt::AlignHCenter | Qt::AlignTop)),
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
-      ProgressBar(new QProgressBar(frame_->Panel)),
+      ProgressBar(new QuietProgressBar(frame_->Panel)),
       StatusBar1(new StatusBar(frame_->Panel)),
       speech_(ParentPanel, lblXod),
       texts_{builtInText(lang::EndWithoutSavingText), builtInText(lang::DamagedFileText),
@@ -231,6 +230,9 @@ void TfrmMain::RecolorTiles() {
 void TfrmMain::FormKeyDown(QKeyEvent* event) {
   const int n =
       rules::tileForKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier), event->nativeScanCode()});
+  // A tile key takes the focus back to the board, wherever it was, so that
+  // a screen reader follows the move from there.
+  if (n != 16 && !ParentPanel->hasFocus()) ParentPanel->setFocus(Qt::OtherFocusReason);
   Panel1Click(tile(n));
 }
 
@@ -267,10 +269,10 @@ void TfrmMain::NewGame() {
     throttle.step();
     // The player may close the program while the shuffle runs.
     if (closed_) return;
-    ProgressBar->setValue(i / 15);
+    ProgressBar->setProgress(i / 15);
   }
   GameState = QStringLiteral("playgame");
-  ProgressBar->setValue(0);
+  ProgressBar->setProgress(0);
   btnNew->setEnabled(true);
   help_->newGame(boardOf(*this));
   speech_.newGameReady(tile(16));

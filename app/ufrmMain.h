@@ -16,6 +16,7 @@
 #include "frame/colors.h"
 #include "frame/flatbutton.h"
 #include "frame/formframe.h"
+#include "frame/quiet_progress.h"
 #include "frame/statusbar.h"
 #include "frame/window_texts.h"
 #include "game/gamedata.h"
@@ -27,7 +28,6 @@ class HintTracker;
 class PlayerHelp;
 class QKeyEvent;
 class QLabel;
-class QProgressBar;
 
 // The main window owns the game data (GameData: LngNum, RecordUser, RecordNum,
 // TrueColor, FalseColor).
@@ -81,7 +81,7 @@ class TfrmMain : public QWidget, public GameData {
   BoardPanel* const ParentPanel;
   QLabel* const Label3;
   BevelPanel* const lblXod;
-  QProgressBar* const ProgressBar;
+  QuietProgressBar* const ProgressBar;
   StatusBar* const StatusBar1;
 
  protected:

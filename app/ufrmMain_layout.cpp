@@ -1,6 +1,7 @@
 // The main window's controls as the player sees them: cursors, fonts,
 // places, and the sixteen tiles of the board.
-#include <QProgressBar>
+#include <initializer_list>
+#include <utility>
 
 #include "app/ufrmMain.h"
 #include "frame/fonts.h"
@@ -43,4 +44,9 @@ void TfrmMain::layOut() {
     if (n < 16) connect(tile, &BevelPanel::clicked, this, [this, tile] { Panel1Click(tile); });
   }
   tile(16)->hide();
+
+  // Tab goes as the window reads: the strip's buttons, the button bar, the board.
+  QWidget* previous = btnHelp;
+  for (QWidget* next : std::initializer_list<QWidget*>{btnMin, btnClose, btnNew, btnRecords, btnOptions, ParentPanel})
+    setTabOrder(std::exchange(previous, next), next);
 }

@@ -24,7 +24,9 @@ void FramedDialog::showEvent(QShowEvent* event) {
 }
 
 void FramedDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
+  const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                     (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (event->key() == Qt::Key_Escape || enter) {
     // As the close button does; where that is disabled (the name entry),
     // Escape does nothing either.
     if (frame_->btnClose->isEnabled()) frame_->btnClose->click();

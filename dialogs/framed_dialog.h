@@ -50,7 +50,8 @@ class FramedDialog : public QDialog {
   const DialogServices& services() const { return services_; }
 
   void showEvent(QShowEvent* event) override;
-  // Escape presses the close button of the strip.
+  // Escape presses the close button of the strip; so does Enter that no
+  // control took (the focus on no button, or on one whose focus is not shown).
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -58,8 +58,8 @@ TextTargets TfrmInput::textTargets() {
 }
 
 void TfrmInput::setSolvedText(const QString& text) {
+  // Said once, with the window's title; the edit then says its own label.
   setAccessibleDescription(text);
-  UserNameText->setAccessibleDescription(text);
 }
 
 void TfrmInput::FormShow() {

@@ -37,7 +37,7 @@ class TfrmInput : public FramedDialog {
   FlatButton* const cmdClose;
 
   // What the solve was ("Solved in 7 moves"): a screen reader says it with
-  // the window and with the name edit, where the window opens.
+  // the window's title.
   void setSolvedText(const QString& text);
 
   // Ends the modal run unless the name is blank: every way of closing the

@@ -8,6 +8,7 @@
 #include "frame/bevelpanel.h"
 #include "frame/flatbutton.h"
 #include "frame/fonts.h"
+#include "frame/list_focus.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ TfrmOptions::TfrmOptions(QWidget* owner, GameData& data, DialogServices services
       Panel4(makeSwatch(Panel3, "Panel4", QRect(16, 55, 41, 26), DefaultTrueColor)),
       cmdNewColor(makeColorButton(Panel3, "cmdNewColor", QStringLiteral("&Изменить"), QRect(112, 55, 73, 26))) {
   setObjectName(QStringLiteral("frmOptions"));
-  // The focus rests here; Tab goes on to the buttons.
+  // The focus rests here, on the current language; Tab goes on to the buttons.
   lstLang->setFocus();
+  tellCurrentLineOnFocus(lstLang);
   lstLang->setObjectName(QStringLiteral("lstLang"));
   lstLang->setGeometry(16, 24, 174, 82);
   lstLang->setFrameShape(QFrame::NoFrame);
@@ -101,10 +103,11 @@ void TfrmOptions::FormShow() {
     lstLang->clear();
     for (const lang::LanguageRow& row : lang::languageList(services().languageFile))
       lstLang->addItem(QString::fromStdString(row.name));
-    // No current row either: otherwise the list would put it on the first
-    // row when it takes the focus, and the first arrow key would skip that
-    // language.
-    lstLang->setCurrentIndex(QModelIndex());
+    // The current row is the language in use, unselected: the list would
+    // otherwise put it on the first row when it takes the focus, and the
+    // first arrow key would pick a language from there.
+    const QModelIndex current = lstLang->model()->index(data().LngNum - 1, 0);
+    lstLang->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
   }
   ApplyLanguage(data().LngNum);
 }

@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "frame/fonts.h"
+#include "frame/list_focus.h"
 #include "game/records.h"
 
 namespace {
@@ -34,7 +35,11 @@ TfrmRecords::TfrmRecords(QWidget* owner, GameData& data, DialogServices services
       SpBtClose(makeButton(Panel2, "SpBtClose", QStringLiteral("&Закрыть"), QStringLiteral("Закрыть"),
                            QRect(120, 4, 81, 25))) {
   setObjectName(QStringLiteral("frmRecords"));
+  // The Close button below is the one Tab reaches: two of one name would
+  // leave a screen reader's player guessing which is which.
+  btnClose->setFocusPolicy(Qt::NoFocus);
   lstRecords->setFocus();
+  tellCurrentLineOnFocus(lstRecords);
   connect(btnReset, &QAbstractButton::clicked, this, &TfrmRecords::btnResetClick);
   connect(SpBtClose, &QAbstractButton::clicked, this, &TfrmRecords::btnCloseClick);
 }

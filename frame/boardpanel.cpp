@@ -217,6 +217,8 @@ void BoardPanel::setEmptyCellText(const QString& text) {
   allCellsChanged();
 }
 
+void BoardPanel::setPanelDescription(const QWidget* panel, const QString& text) { panelDescriptions_[panel] = text; }
+
 QString BoardPanel::cellName(int row, int column) const {
   const BevelPanel* panel = panelAt(row, column);
   const QString r = QString::number(row + 1), c = QString::number(column + 1);
@@ -244,7 +246,7 @@ void BoardPanel::tellAt(const QWidget* panel, const QString& text) {
 QString BoardPanel::cellDescription(int index) const {
   if (index == readingCell_ && !told_.isEmpty()) return told_;
   const BevelPanel* panel = panelAt(index / columns_, index % columns_);
-  const QString own = panel && !panel->isHidden() ? panel->accessibleDescription() : QString();
+  const QString own = panel && !panel->isHidden() ? panelDescriptions_.value(panel) : QString();
   return index == readingCell_ ? sentences(own, status_) : own;
 }
 
@@ -281,11 +283,11 @@ void BoardPanel::keyPressEvent(QKeyEvent* event) {
 void BoardPanel::focusInEvent(QFocusEvent* event) {
   BevelPanel::focusInEvent(event);
   // The platform announces the board's own focus after this handler: the
-  // cell follows it.
+  // cell follows it, unless something told since has taken the reader there.
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (hasFocus()) focusReadingCell();
+        if (hasFocus() && spokenCell_ < 0) focusReadingCell();
       },
       Qt::QueuedConnection);
 }
@@ -294,7 +296,11 @@ void BoardPanel::focusReadingCell() {
   if (!hasFocus()) return;
   // A screen reader says nothing when the focus goes to the object it is
   // already at: the cell's twin stands in for it this time.
-  if (readingCell_ == spokenCell_) twins_[std::size_t(readingCell_)] ^= 1;
+  if (readingCell_ == spokenCell_) {
+    twins_[std::size_t(readingCell_)] ^= 1;
+    // What the reader kept of the twin from its last turn is out of date.
+    announceCell(readingCell_);
+  }
   spokenCell_ = readingCell_;
   QAccessibleEvent focus(cellInterface(readingCell_), QAccessible::Focus);
   announce(focus);
@@ -303,6 +309,9 @@ void BoardPanel::focusReadingCell() {
 void BoardPanel::focusOutEvent(QFocusEvent* event) {
   BevelPanel::focusOutEvent(event);
   spokenCell_ = -1;
+  // What was told is over once the reader has left the board: coming back,
+  // the reader hears the cell as it is.
+  told_.clear();
 }
 
 int BoardPanel::cellIndexOf(const QWidget* panel) const {
@@ -319,6 +328,16 @@ void BoardPanel::cellsChanged(std::initializer_list<const QWidget*> panels) {
 
 void BoardPanel::allCellsChanged() {
   for (int i = 0; i < rows_ * columns_; ++i) announceCell(i);
+}
+
+void BoardPanel::tellAllChangedAt(const QWidget* panel, const QString& text) {
+  const int index = cellIndexOf(panel);
+  const int row = index >= 0 ? index / columns_ : -1;
+  if (row >= 0)
+    for (int column = 0; column < columns_; ++column) announceCell(row * columns_ + column);
+  tellAt(panel, text);
+  for (int i = 0; i < rows_ * columns_; ++i)
+    if (i / columns_ != row) announceCell(i);
 }
 
 QAccessible::Id& BoardPanel::cellId(int index) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -44,12 +45,17 @@ class BoardPanel : public BevelPanel {
   // pressing it clicks the panel.
   void setCellText(const QString& text);
   void setEmptyCellText(const QString& text);
+  // What the cell holding `panel` says of it. Kept here, not as the panel's
+  // accessible description: the panels are no objects of the table, and
+  // changing their descriptions would send a screen reader an event each.
+  void setPanelDescription(const QWidget* panel, const QString& text);
   QString cellName(int row, int column) const;
 
   // What the board last told: the result of a move. It is the description
   // of the board and of the cell at the reading place; while the board has
   // the focus, telling moves the screen reader's focus to that cell, so it
-  // is spoken with the cell. An empty text clears it.
+  // is spoken with the cell. An empty text clears it; so do an arrow and
+  // the focus leaving the board, so that it is never said again later.
   void tell(const QString& text);
   // Moves the reading place to the cell where `panel` stands, then tells.
   void tellAt(const QWidget* panel, const QString& text);
@@ -72,6 +78,11 @@ class BoardPanel : public BevelPanel {
   void cellsChanged(std::initializer_list<const QWidget*> panels);
   // Every cell may have changed (after a shuffle).
   void allCellsChanged();
+  // As allCellsChanged, and `text` told at the cell where `panel` stands.
+  // That cell's row is announced first, as a screen reader reads the row on
+  // its way to the cell; the other rows after the text, which would
+  // otherwise wait behind them.
+  void tellAllChangedAt(const QWidget* panel, const QString& text);
 
   // The screen reader's view of cell `index` (row by row).
   QAccessibleInterface* cellInterface(int index) const;
@@ -97,6 +108,7 @@ class BoardPanel : public BevelPanel {
   QString emptyCellText_;
   QString told_;
   QString status_;
+  QHash<const QWidget*, QString> panelDescriptions_;
   int readingCell_ = 0;
   int spokenCell_ = -1;  // the cell last given the screen reader's focus
   // Two interfaces for each cell, made when first asked for; twins_ says

@@ -3,9 +3,11 @@
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyleOptionToolButton>
 
 #include "frame/colors.h"
+#include "frame/focus_cues.h"
 #include "frame/fonts.h"
 
 namespace {
@@ -60,6 +62,7 @@ QAccessibleInterface* flatButtonInterface(const QString& className, QObject* obj
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
   static const bool factoryInstalled = (QAccessible::installFactory(flatButtonInterface), true);
   (void)factoryInstalled;
+  watchFocusCues();
   setAutoRaise(true);
   setFocusPolicy(Qt::TabFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -79,11 +82,30 @@ void FlatButton::setCaption(const QString& caption) {
 
 void FlatButton::initStyleOption(QStyleOptionToolButton* option) const {
   QToolButton::initStyleOption(option);
+  // The style's own focus frame is faint on the strip's blue: paintEvent
+  // draws the cue instead.
   option->state &= ~QStyle::State_HasFocus;
+}
+
+void FlatButton::paintEvent(QPaintEvent* event) {
+  QToolButton::paintEvent(event);
+  if (!hasFocus() || !focusCuesShown()) return;
+  // Windows' focus cue, in the caption's colour: a dotted frame inside the button.
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::ButtonText));
+  pen.setStyle(Qt::DotLine);
+  painter.setPen(pen);
+  painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void FlatButton::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  // A focus the player cannot see is pressed by no key: the window has the
+  // key instead (a dialog's Enter is its Close button).
+  if ((enter || event->key() == Qt::Key_Space) && !focusCuesShown()) {
+    event->ignore();
+    return;
+  }
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     event->accept();
     if (isEnabled()) click();

@@ -1,6 +1,6 @@
 // The one button look of the program: a flat speed button, bold 11-pixel
-// blue caption, hand cursor, '&' marking its accelerator. Tab reaches it, for
-// a player who cannot see the screen, but it never looks focused.
+// blue caption, hand cursor, '&' marking its accelerator. Tab reaches it; it
+// looks focused only while the keyboard cues are shown (frame/focus_cues.h).
 #pragma once
 
 #include <QToolButton>
@@ -18,6 +18,7 @@ class FlatButton : public QToolButton {
 
  protected:
   void initStyleOption(QStyleOptionToolButton* option) const override;
-  // Space, Enter and Return press a button that has the focus.
+  void paintEvent(QPaintEvent* event) override;
+  // Space, Enter and Return press a button whose focus is shown.
   void keyPressEvent(QKeyEvent* event) override;
 };

@@ -187,7 +187,7 @@ TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove)
                     QStringLiteral("Фишка 2 не рядом с пустой клеткой. Количество ходов: 1")));
 }
 
-TEST_F(Accessibility, ASolvedBoardIsToldUntilTheNextShuffleBegins) {
+TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
   MainWindowHarness w;
   w->RecordNum.fill(0);  // no record: the name window stays shut
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
@@ -195,13 +195,12 @@ TEST_F(Accessibility, ASolvedBoardIsToldUntilTheNextShuffleBegins) {
   events.clear();
   w->Panel1Click(w->tile(15));
   QAccessibleInterface* board = accessible(w->ParentPanel);
-  EXPECT_TRUE(heard(board, QAccessible::DescriptionChanged,
-                    QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 42. Собрано! Ходов: 42")));
   EXPECT_TRUE(heard(board, QAccessible::Alert));
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
+  // The last move's row and column would read as a cell of the new board.
   EXPECT_EQ(board->text(QAccessible::Description),
-            QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 42. Собрано! Ходов: 42. Новая игра"))
-      << "the solve is told again with the new game";
+            QStringLiteral("Собрано! Ходов: 42. Новая игра. Количество ходов: 0"))
+      << "the solve is told with the new game";
 }
 
 TEST_F(Accessibility, PressesThatOpenAModalWindowReturnBeforeItOpens) {
@@ -258,12 +257,9 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("out of place"));
   w->RecordNum.fill(0);
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
-  events.clear();
   w->Panel1Click(w->tile(15));
-  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
-                    QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves")));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
-            QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 8. Solved in 8 moves. New game"));
+            QStringLiteral("Solved in 8 moves. New game. Moves made: 0"));
 
   // Back to Russian with no tile moved since: the tiles' places are told anew.
   setBoard(*w.window, nearlySolved);

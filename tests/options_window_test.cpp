@@ -121,14 +121,15 @@ TEST(OptionsWindow, ShowingAppliesTheStoredLanguageToBothWindows) {
     int lngNum;
     const char16_t* title;
     const char16_t* mainTitle;
+    int currentRow;  // the language in use, unselected; the first row for none
   } cases[] = {
-      {"Russian", shippedLanguages(), 1, u"Настройки", u"Квадрон v3.3"},
-      {"English", shippedLanguages(), 2, u"Options", u"Kvadron v3.3"},
-      {"German", shippedLanguages(), 5, u"Optionen", u"Kvadron v3.3"},
-      {"a number past the index", shippedLanguages(), 9, u"Настройки", u"Квадрон v3.3"},
+      {"Russian", shippedLanguages(), 1, u"Настройки", u"Квадрон v3.3", 0},
+      {"English", shippedLanguages(), 2, u"Options", u"Kvadron v3.3", 1},
+      {"German", shippedLanguages(), 5, u"Optionen", u"Kvadron v3.3", 4},
+      {"a number past the index", shippedLanguages(), 9, u"Настройки", u"Квадрон v3.3", 0},
       // The main window took language 1 ("Alpha") when it was created.
-      {"a missing section", oddLanguages(), 2, u"Настройки", u"Alpha v3.3"},
-      {"a section without a main window's keys", oddLanguages(), 3, u"Nameless options", u" v3.3"},
+      {"a missing section", oddLanguages(), 2, u"Настройки", u"Alpha v3.3", 1},
+      {"a section without a main window's keys", oddLanguages(), 3, u"Nameless options", u" v3.3", 2},
   };
   for (const auto& c : cases) {
     OptionsHarness d(c.file, c.lngNum);
@@ -136,7 +137,7 @@ TEST(OptionsWindow, ShowingAppliesTheStoredLanguageToBothWindows) {
     EXPECT_EQ(d.main->frame().title(), QString::fromUtf16(c.mainTitle)) << c.what;
     EXPECT_EQ(d.main->LngNum, c.lngNum) << c.what << ": showing stores nothing";
     EXPECT_TRUE(d->lstLang->selectedItems().isEmpty()) << c.what;
-    EXPECT_EQ(d->lstLang->currentRow(), -1) << c.what;
+    EXPECT_EQ(d->lstLang->currentRow(), c.currentRow) << c.what;
   }
 }
 
@@ -188,16 +189,17 @@ TEST(OptionsWindow, ArrowKeysApplyEachLanguageInTurn) {
     QTest::keyClick(d->lstLang, key);
     seen.emplace_back(d.data.LngNum, d->frame().title().toStdString());
   };
-  for (int i = 0; i < 6; ++i) press(Qt::Key_Down);  // the sixth stays on the last row
+  // The list starts on the language in use, Russian: the first Down picks the next one.
+  for (int i = 0; i < 5; ++i) press(Qt::Key_Down);  // the fifth stays on the last row
   press(Qt::Key_Up);
   press(Qt::Key_Home);
   const std::vector<std::pair<int, std::string>> expected = {
-      {1, "Настройки"}, {2, "Options"},  {3, "Параметри"}, {4, "Налады"},
-      {5, "Optionen"},  {5, "Optionen"}, {4, "Налады"},    {1, "Настройки"},
+      {2, "Options"},  {3, "Параметри"}, {4, "Налады"},    {5, "Optionen"},
+      {5, "Optionen"}, {4, "Налады"},    {1, "Настройки"},
   };
   EXPECT_EQ(seen, expected);
   // Showing told the stored language, then each key that moved the selection told its own.
-  EXPECT_EQ(d.languagesChanged, (std::vector<int>{1, 1, 2, 3, 4, 5, 4, 1}));
+  EXPECT_EQ(d.languagesChanged, (std::vector<int>{1, 2, 3, 4, 5, 4, 1}));
 }
 
 TEST(OptionsWindow, ThePlayerCannotEmptyTheSelection) {

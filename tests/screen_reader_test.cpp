@@ -8,8 +8,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "dialogs/ufrmAbout.h"
@@ -63,6 +67,7 @@ class ScreenReader : public ::testing::Test {
   // A key without a physical key code: a digit then acts by its key code.
   void key(int k, const QString& text = {}) { sendKey(w.window.get(), k, Qt::NoModifier, 0, text); }
   const Focused& last() const { return focused.back(); }
+  static QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
   MainWindowHarness w;
   std::vector<Focused> focused;
@@ -164,7 +169,7 @@ TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
   key(0x041D, QStringLiteral("н"));
   EXPECT_EQ(MoveCount, 0);
   ASSERT_FALSE(focused.empty());
-  EXPECT_EQ(last().description, QStringLiteral("Новая игра"));
+  EXPECT_EQ(last().description, QStringLiteral("Новая игра. Количество ходов: 0"));
   EXPECT_TRUE(last().name.endsWith(QStringLiteral(": пусто"))) << last().name.toStdString();
 }
 
@@ -193,18 +198,19 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       EXPECT_EQ(std::pair(focused[0].row, focused[0].column), std::pair(3, 2));
       EXPECT_EQ(focused[0].description, solve);
       EXPECT_EQ(entryDescription, QStringLiteral("Собрано! Ходов: 7"));
-      EXPECT_EQ(editDescription, QStringLiteral("Собрано! Ходов: 7")) << "the window opens on the edit";
+      EXPECT_EQ(editDescription, QString()) << "said once, with the window's title";
       EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой"));
       ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
       EXPECT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus again";
       QCoreApplication::processEvents();  // the reader follows the focus back
       ASSERT_FALSE(focused.empty());
-      EXPECT_EQ(last().description, QStringLiteral("Новая игра"));
+      EXPECT_EQ(last().description, QStringLiteral("Новая игра. Количество ходов: 0"));
     } else {
       // Nothing is told before the next shuffle has ended: a reader that
-      // came to it late would read the cell of a board that is gone.
+      // came to it late would read the cell of a board that is gone. Nor
+      // the last move's row and column, which would read as the new board's.
       ASSERT_EQ(focused.size(), 1u);
-      EXPECT_EQ(last().description, solve + QStringLiteral(". Новая игра"));
+      EXPECT_EQ(last().description, QStringLiteral("Собрано! Ходов: 7. Новая игра. Количество ходов: 0"));
     }
     EXPECT_TRUE(last().name.endsWith(QStringLiteral(": пусто"))) << "told at the empty cell of the new game";
     EXPECT_NE(boardOf(*w.window), solvedBoard);
@@ -349,34 +355,128 @@ TEST_F(ScreenReader, TheMainWindowIsAWindowNamedByItsTitle) {
   EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Квадрон v3.3"));
 }
 
-TEST_F(ScreenReader, TabReachesEveryButtonOfADialogThatLooksNoDifferentAndEnterPressesIt) {
-  DialogHarness<TfrmRecords> records;
-  records.show();
-  records->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(records.get()));
-  ASSERT_EQ(records->focusWidget(), records->lstRecords) << "the focus starts in the list";
+TEST_F(ScreenReader, ATileKeyTakesTheFocusBackToTheBoardAndIsToldThereOnce) {
+  start(tile4BesideTheHole);
+  MoveCount = 6;
+  key(Qt::Key_Tab);
+  ASSERT_TRUE(w->btnHelp->hasFocus()) << "Tab goes to the button the window reads first";
+  key(Qt::Key_A, QStringLiteral("a"));
+  EXPECT_TRUE(w->btnHelp->hasFocus()) << "a key that is no tile's leaves the focus";
+  focused.clear();
+  key(Qt::Key_4, QStringLiteral("4"));
+  EXPECT_TRUE(w->ParentPanel->hasFocus());
+  QCoreApplication::processEvents();  // the board's own focus-in has had its turn
+  ASSERT_EQ(focused.size(), 1u) << "told once, at the tile's cell";
+  EXPECT_EQ(std::pair(last().row, last().column), std::pair(3, 3));
+  EXPECT_EQ(last().description, QStringLiteral("Фишка 4 сдвинута: ряд 4, столбец 4. Ходов: 7"));
+}
 
-  const QImage unfocused = records->btnReset->grab().toImage();
-  std::vector<QWidget*> reached;
-  for (int i = 0; i < 4; ++i) {
-    QTest::keyClick(records->focusWidget(), Qt::Key_Tab);
-    reached.push_back(records->focusWidget());
+TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
+  const struct {
+    const char* what;
+    std::function<void()> away;
+  } cases[] = {
+      {"Tab to a button and back", [&] { key(Qt::Key_Tab), key(Qt::Key_Backtab); }},
+      {"a dialog opened and closed",
+       [&] {
+         OnModal closeIt([](QWidget* modal) {
+           if (modal) modal->close();
+         });
+         w->btnRecords->click();
+       }},
+  };
+  start(tile4BesideTheHole);
+  MoveCount = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(Qt::Key_1, QStringLiteral("1"));  // far from the hole: told at tile 1's cell
+    ASSERT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 3"));
+    focused.clear();
+    c.away();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    ASSERT_TRUE(w->ParentPanel->hasFocus());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
+    EXPECT_EQ(last().description, QStringLiteral("на своём месте. Количество ходов: 3"));
+    EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Description), QString()) << "the board holds nothing told";
   }
-  for (QWidget* button : {static_cast<QWidget*>(records->btnClose), static_cast<QWidget*>(records->btnReset),
-                          static_cast<QWidget*>(records->SpBtClose)})
-    EXPECT_NE(std::find(reached.begin(), reached.end(), button), reached.end()) << button->objectName().toStdString();
-  EXPECT_EQ(reached.back(), records->lstRecords) << "Tab comes round to the list again";
+}
 
-  records->btnReset->setFocus();
-  EXPECT_EQ(records->btnReset->grab().toImage(), unfocused) << "a focused button looks as it did";
-  int presses = 0;
-  QObject::connect(records->SpBtClose, &QAbstractButton::clicked, [&presses] { ++presses; });
-  records->SpBtClose->setFocus();
-  for (const auto& [key, mods] :
-       {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier},
-        std::pair{Qt::Key_Space, Qt::NoModifier}}) {
-    const int before = presses;
-    QTest::keyClick(records->SpBtClose, key, mods);
-    EXPECT_EQ(presses, before + 1) << QKeySequence(key).toString().toStdString();
+TEST_F(ScreenReader, ALanguageChosenMeanwhileIsTheOneTheBoardSpeaksWhenTheFocusComesBack) {
+  MainWindowHarness english(1700000000, shippedLanguages());
+  TfrmMain& main = *english.window;
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  setBoard(main, tile4BesideTheHole);
+  main.RecolorTiles();
+  MoveCount = 3;
+  sendKey(&main, Qt::Key_1, Qt::NoModifier, 0, QStringLiteral("1"));  // told in Russian
+  ASSERT_FALSE(focused.empty());
+  ASSERT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 3"));
+  focused.clear();
+  OnModal chooseEnglish([](QWidget* modal) {
+    auto* options = qobject_cast<TfrmOptions*>(modal);
+    if (!options) return;
+    options->lstLang->setCurrentRow(1);
+    options->close();
+  });
+  main.btnOptions->click();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(focused.empty());
+  EXPECT_EQ(last().name, QStringLiteral("Row 1, column 1: tile 1"));
+  EXPECT_EQ(last().description, QStringLiteral("in its place. Moves made: 3"));
+}
+
+TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
+  start(tile4BesideTheHole);
+  // A reader has asked for every cell: only those are told of.
+  for (int i = 0; i < 16; ++i) accessible(w->ParentPanel)->child(i);
+  std::map<QAccessible::Event, int> sent;
+  int namesBeforeTheFocus = -1;
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::Focus) namesBeforeTheFocus = sent[QAccessible::NameChanged];
+    ++sent[event.type()];
+  });
+  // What Qt itself would send for the progress bar and the tiles: a value
+  // change for each new value, a description change for each new text.
+  int values = 0;
+  QObject::connect(w->ProgressBar, &QProgressBar::valueChanged, [&values] { ++values; });
+  const auto descriptions = [&] {
+    QStringList texts;
+    for (int n = 1; n <= 16; ++n) texts << w->tile(n)->accessibleDescription();
+    return texts;
+  };
+  const QStringList before = descriptions();
+
+  std::vector<std::map<QAccessible::Event, int>> moves, games;
+  for (int i = 0; i < 3; ++i) {  // tile 4 into the hole, back, and in again
+    sent.clear();
+    key(Qt::Key_4, QStringLiteral("4"));
+    moves.push_back(sent);
   }
+  for (int i = 0; i < 2; ++i) {
+    setBoard(*w.window, tile4BesideTheHole);
+    key(Qt::Key_4, QStringLiteral("4"));  // a move, so that the count goes back to 0
+    sent.clear();
+    w->NewGame();
+    games.push_back(sent);
+    EXPECT_EQ(namesBeforeTheFocus, 4) << "the new game waits for the empty cell's row alone";
+  }
+  const std::map<QAccessible::Event, int> move = {{QAccessible::Focus, 1},
+                                                  {QAccessible::NameChanged, 2},
+                                                  {QAccessible::DescriptionChanged, 3},
+                                                  {QAccessible::ValueChanged, 1}};
+  for (const auto& m : moves) EXPECT_EQ(m, move) << "the two cells, the board, the focus, the counter";
+  // The board's text cleared, every cell once, the counter, the focus: none
+  // of the shuffle's 1501 steps.
+  const std::map<QAccessible::Event, int> game = {{QAccessible::Focus, 1},
+                                                  {QAccessible::NameChanged, 16},
+                                                  {QAccessible::DescriptionChanged, 18},
+                                                  {QAccessible::ValueChanged, 1}};
+  for (const auto& g : games) EXPECT_EQ(g, game);
+  EXPECT_EQ(values, 0) << "the progress bar's value, which a reader reads, stays";
+  EXPECT_EQ(descriptions(), before) << "the tiles, which are no objects of the table, tell nothing";
 }

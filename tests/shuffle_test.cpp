@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <random>
 #include <set>
 #include <vector>
+#include "frame/quiet_progress.h"
 
 #include "tests/main_window_support.h"
 
@@ -51,7 +51,7 @@ std::array<int, 16> walked(std::array<int, 16> cells, std::time_t seconds, int c
 // Notes when a widget paints, and what a progress bar showed then.
 class PaintLog : public QObject {
  public:
-  explicit PaintLog(QProgressBar* bar) : bar_(bar) {
+  explicit PaintLog(QuietProgressBar* bar) : bar_(bar) {
     clock_.start();
     bar->installEventFilter(this);
   }
@@ -62,13 +62,13 @@ class PaintLog : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       msAt.push_back(double(clock_.nsecsElapsed()) / 1e6);
-      values.push_back(bar_->value());
+      values.push_back(bar_->progress());
     }
     return false;
   }
 
  private:
-  QProgressBar* const bar_;
+  QuietProgressBar* const bar_;
   QElapsedTimer clock_;
 };
 
@@ -83,7 +83,7 @@ TEST(Shuffle, Makes1501ClicksAndMovesTheProgressBarEvery15) {
 
   std::vector<int> values;
   std::vector<std::array<int, 16>> boards;  // the board as each value is shown
-  QObject::connect(w->ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+  QObject::connect(w->ProgressBar, &QuietProgressBar::progressChanged, [&](int value) {
     values.push_back(value);
     boards.push_back(boardOf(*w.window));
   });
@@ -106,7 +106,7 @@ TEST(Shuffle, LeavesALegalBoardReadyToPlay) {
     w->NewGame();
     EXPECT_EQ(MoveCount, 0);
     EXPECT_EQ(w->lblXod->caption(), QStringLiteral("0"));
-    EXPECT_EQ(w->ProgressBar->value(), 0);
+    EXPECT_EQ(w->ProgressBar->progress(), 0);
     EXPECT_EQ(GameState, QStringLiteral("playgame"));
     EXPECT_TRUE(w->btnNew->isEnabled());
     const auto cells = boardOf(*w.window);
@@ -173,7 +173,7 @@ TEST(Shuffle, ClosingTheProgramDuringAShuffleStopsItAndEndsCleanly) {
   w->installEventFilter(&counter);
 
   std::vector<int> values;
-  QObject::connect(w->ProgressBar, &QProgressBar::valueChanged, [&](int value) { values.push_back(value); });
+  QObject::connect(w->ProgressBar, &QuietProgressBar::progressChanged, [&](int value) { values.push_back(value); });
   bool closedMidShuffle = false;
   QApplication::setQuitOnLastWindowClosed(true);
   QTimer::singleShot(0, [&] {
@@ -194,7 +194,7 @@ TEST(Shuffle, ClosingTheProgramDuringAShuffleStopsItAndEndsCleanly) {
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(closedMidShuffle);
-  EXPECT_LT(w->ProgressBar->value(), 2) << "the shuffle stopped at once";
+  EXPECT_LT(w->ProgressBar->progress(), 2) << "the shuffle stopped at once";
   for (int value : values) EXPECT_LT(value, 2) << "the bar went on after the close";
   EXPECT_EQ(GameState, QStringLiteral("newgame")) << "the shuffle never finished";
   EXPECT_FALSE(w->btnNew->isEnabled()) << "the shuffle never finished";

@@ -45,6 +45,7 @@ check_layout_accelerator "$main" us,ru r "US + Russian layouts, US on: the R key
 check_layout_accelerator "$main" us,ru alt+r "US + Russian layouts, US on: Alt with the R key opens them too"
 check_drags "$main"
 check_close_saves "$main" "$config_ru/Norvane/kvadron.reg"
+check_focus_keys "$game" "$e2e_tmp/config-focus"
 
 echo "e2e: English, records written by hand, ended by SIGTERM"
 config_en=$e2e_tmp/config-en

@@ -286,8 +286,9 @@ def play(game, heard):
     dialog = wait_for(game.dialog, 10)
     if not check("the record's name entry opened after the last move's press had returned", dialog is not None):
         return
-    told = game.board.get_description()
-    check("the board says it is solved, with the count", "Собрано" in told and str(len(moves)) in told, told)
+    told = dialog.get_description()
+    check("the name entry says the board is solved, with the count", "Собрано" in told and str(len(moves)) in told,
+          told)
     check("the name entry is titled \"Поздравляю!\"", dialog.get_name() == "Поздравляю!", dialog.get_name())
     edit = find(dialog, lambda a: a.get_role() == Atspi.Role.TEXT and has(a, "EditableText"))
     if not check("the name entry has an edit named for the name", edit is not None and edit.get_name() == "Имя игрока",
@@ -305,6 +306,54 @@ def play(game, heard):
     check("a new game was shuffled", shuffled is not None)
     told = game.board.get_description()
     check("\"solved\" is not told of the shuffled board", "Собрано" not in told, told)
+
+
+class EventCount:
+    """Every object event the game sends over the bus, while counting."""
+
+    def __init__(self):
+        self.count = 0
+        self._listener = Atspi.EventListener.new(self._heard)
+        self._listener.register("object:")
+
+    def _heard(self, event):
+        self.count += 1
+
+    def during(self, act, done, seconds=10):
+        """The events sent from `act` until `done()` holds, and a second
+        more for what comes late."""
+        pump()
+        self.count = 0
+        act()
+        wait_for(done, seconds)
+        pump(1.0)
+        return self.count
+
+
+def count_events(game):
+    """A move and a new game send the reader few events, and always about
+    as many: a shuffle of 1501 steps sends nothing per step."""
+    events = EventCount()
+    moves, games = [], []
+    for _ in range(2):
+        new = game.button(game.main, "Новая")
+        if not check("the New button is there", new is not None):
+            return
+        games.append(events.during(lambda: press(new), lambda: game.button(game.main, "Новая") is not None
+                                   and game.moves() == 0))
+        board = game.read_board()[0]
+        for _ in range(2):
+            tile = board[next(iter(fifteen_solver.neighbours(board.index(0))))]
+            after = fifteen_solver.play(board, [tile])
+            moves.append(events.during(lambda: press(game.cell_of(tile)), lambda: game.read_board()[0] == after))
+            board = after
+    check("a new game sends at most 50 events (%s)" % ", ".join(map(str, games)), max(games) <= 50)
+    check("a move sends at most 15 events (%s)" % ", ".join(map(str, moves)), max(moves) <= 15)
+    check("each new game and each move sends about as many as the one before",
+          max(games) - min(games) <= 3 and max(moves) - min(moves) <= 3)
+    # The game to play starts from a new shuffle, at 0 moves.
+    press(game.button(game.main, "Новая"))
+    wait_for(lambda: game.button(game.main, "Новая") is not None and game.moves() == 0, 10)
 
 
 def open_records(game):
@@ -424,6 +473,7 @@ def main():
         if game.board is not None and game.counter is not None:
             read_status_bar(game)
             read_tree(game)
+            count_events(game)
             open_records(game)
             play(game, heard)
             english = switch_to_english(game)

@@ -364,3 +364,37 @@ check_scaled() {
   kill -TERM "$game_pid"
   wait_game_exit 10 || fail "at ratio $ratio the game ends on SIGTERM"
 }
+
+# The keyboard's focus as a sighted player meets it, in a game of its own
+# for each way in: Tab then Space, and Tab three times then Enter. Tab draws
+# the focus it moves; once a click has hidden it again, the window looks as
+# at the start and the key changes nothing (the buttons Tab reaches close,
+# minimise or start anew: a key must not press one unseen).
+look_of() { import -window "$1" png:- | convert png:- -format '%#' info:; }
+only_window_is() { [ "$(visible_windows)" = "$1" ]; }
+check_focus_keys() {
+  local game=$1 config=$2 tabs key start drawn
+  for tabs_key in "1 space" "3 Return"; do
+    read -r tabs key <<<"$tabs_key"
+    mkdir -p "$config"
+    start_game "$game" "$config"
+    local main=$game_window
+    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+    point_away
+    start=$(look_of "$main")
+    for _ in $(seq "$tabs"); do xdotool key Tab; done
+    wait_painted "$main"
+    drawn=$(look_of "$main")
+    check "Tab $tabs times draws the focus on the button it reached" [ "$drawn" != "$start" ]
+    click_at "$main" 60 328  # the counter's label, which does nothing
+    point_away
+    check "a click hides the focus again: the window looks as at the start" \
+      wait_for "$e2e_patience" eval '[ "$(look_of "$main")" = "$start" ]'
+    xdotool key "$key"
+    events_handled "$main"
+    check "Tab $tabs times, a click, then $key: nothing opens, closes or changes" \
+      eval 'only_window_is "$main" && [ "$(look_of "$main")" = "$start" ]'
+    kill -TERM "$game_pid"
+    wait_game_exit 10 || fail "the game ends on SIGTERM after the focus checks"
+  done
+}

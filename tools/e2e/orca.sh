@@ -113,9 +113,11 @@ for lang in "${languages[@]}"; do
   fi
   mkdir -p "$e2e_tmp/$lang"
   /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang" || status=1
-  # A copy of what Orca said, for a look after a failure.
+  # A copy of what Orca said, and of its whole debug file with its times,
+  # for a look after a failure.
   if [ -n "${KVADRON_ORCA_LOG_DIR:-}" ]; then
     mkdir -p "$KVADRON_ORCA_LOG_DIR" && grep -a 'SPEECH OUTPUT' "$debug" >"$KVADRON_ORCA_LOG_DIR/orca-$lang.speech" || true
+    cp "$debug" "$KVADRON_ORCA_LOG_DIR/orca-$lang.debug" || true
   fi
   stop_orca
 done

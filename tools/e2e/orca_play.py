@@ -4,10 +4,14 @@ reader running, and checks what Orca said. The keys go through the X server
 only to choose the moves. What Orca said is read from its debug file, whose
 "SPEECH OUTPUT" lines hold every text it sent to the speech server.
 
-Two games in the language LANGUAGE: one with free places in the records
-table (the name entry opens at the solve; a name is typed and Enter closes
-it), and one whose table is full of results no game can beat (no name entry
-opens). The dialogs are walked with Tab in the first.
+In the language LANGUAGE: one game with free places in the records table
+(the name entry opens at the solve; a name is typed and Enter closes it),
+then games in a row whose table is full of results no game can beat (no
+name entry opens). The dialogs are walked with Tab in the first, and each
+is closed by Enter where the focus is on no button. The solve and "New
+game" are timed from the key that caused them, and every move from its
+key: the last game of the row must speak as quickly as the first.
+KVADRON_ORCA_GAMES sets how many games the row has (3 by default).
 
 Usage: orca_play.py GAME LANGUAGE ORCA_DEBUG_FILE WORK_DIR (inside the
 session bus that Orca uses, with Orca running and the X server in DISPLAY).
@@ -46,9 +50,11 @@ TEXTS = {
         "num_lock_on": r"num lock включено",
         "records_key": "h",  # the key of Р on the Russian layout
         "records": r"Рекорды",
+        "records_first": r"1\s+Пусто - 9999",
         "records_buttons": ["Закрыть", "Очистить"],
         "options_key": "r",  # К
         "options": r"Настройки",
+        "language": r"Русский",
         "options_buttons": ["Закрыть", "Изменить цвет фишки на своём месте",
                             "Изменить цвет фишки не на своём месте"],
         "about": r"О программе",
@@ -75,9 +81,11 @@ TEXTS = {
         "num_lock_on": r"(?i)num lock on",
         "records_key": "s",
         "records": r"High scores",
+        "records_first": r"1\s+Пусто - 9999",
         "records_buttons": ["Close", "Reset"],
         "options_key": "o",
         "options": r"Options",
+        "language": r"English",
         "options_buttons": ["Close", "Change the colour of a tile in its place",
                             "Change the colour of a tile out of place"],
         "about": r"About",
@@ -100,6 +108,27 @@ READ_TITLE = "Caps_Lock+61"
 # fast, but for the last two.
 SPOKEN_FIRST = 3
 PATIENCE = 15.0
+# The solve and "New game" are spoken within this many seconds of the key
+# that caused them; on a machine so busy that Orca takes longer than a
+# quarter of that to say a move, within four of the game's moves (median):
+# a flood of events takes Orca many moves' time, a busy machine does not.
+PROMPT = 1.0
+BUSY_MOVES = 4
+# Each move is timed from its key to its words; the row's last game may take
+# half as long again (median) as its first, or 0.3 s more.
+SLOWER = 1.5
+SLOWER_BY = 0.3
+
+
+def prompt(times):
+    """The seconds the solve and "New game" may take, given the game's
+    move times."""
+    return max(PROMPT, BUSY_MOVES * median(times)) if times else PROMPT
+
+
+def timed_check(what, heard, limit, speech, mark):
+    return check("%s within %.2f s (%s)" % (what, limit, "%.2f s" % heard[1] if heard else "never"),
+                 heard is not None and heard[1] <= limit, "Orca said: " + speech.shown(mark))
 
 def notice(text):
     print("  --   " + text)
@@ -144,15 +173,21 @@ class Speech:
     def wait(self, pattern, mark, seconds=PATIENCE):
         """Waits, polling, until something said since the mark matches;
         returns the match's text, or None."""
+        found = self.timed(pattern, mark, time.monotonic(), seconds)
+        return found[0] if found else None
+
+    def timed(self, pattern, mark, began, seconds=PATIENCE):
+        """As wait, but returns (text, seconds from `began` until it was
+        seen), or None."""
         regex = re.compile(pattern)
         end = time.monotonic() + seconds
         while True:
             for text in self.since(mark):
                 if regex.search(text):
-                    return text
+                    return text, time.monotonic() - began
             if time.monotonic() >= end:
                 return None
-            time.sleep(0.05)
+            time.sleep(0.02)
 
     def settle(self, quiet=0.7, seconds=PATIENCE):
         """Waits until Orca has said nothing new for `quiet` seconds."""
@@ -429,51 +464,124 @@ def far_tile(board):
     return next(board[c] for c in range(16) if board[c] and c not in near)
 
 
-def play(game, speech, t, sample_far_and_count):
-    """Plays the shown board to solved by its keys; returns the number of
-    moves and the mark taken before the solving key. Every move must be
-    spoken before the next key: checked one by one for the first moves and
-    the last but one, in a tally for the rest (a player who waits for the
-    words hears each move; keys faster than Orca can speak have it skip
-    what is stale, which shows nothing of the game)."""
+def play(game, speech, t, sample_far_and_count, first=1):
+    """Plays the shown board to solved by its keys; `first` is the count
+    its first move makes. Returns the count at the solve, the mark and the
+    time taken just before the solving key, and the seconds from each
+    heard move's key to its words. Every move must be spoken before the
+    next key: checked one by one for the first moves and the last but one,
+    in a tally for the rest (a player who waits for the words hears each
+    move; keys faster than Orca can speak have it skip what is stale,
+    which shows nothing of the game)."""
     board = game.steady_board()
     moves = fifteen_solver.solve(board)
     notice("solving in %d moves" % len(moves))
     unspoken = []
+    times = []
     missed_in_row = 0  # three in a row unheard: the rest is played without waiting
-    for count, tile in enumerate(moves, 1):
-        last = count == len(moves)
-        checked = count <= SPOKEN_FIRST or count == len(moves) - 1
+    for count, tile in enumerate(moves, first):
+        last = count == len(moves) + first - 1
+        checked = count < SPOKEN_FIRST + first or count == len(moves) + first - 2
         mark = speech.mark()
+        began = time.monotonic()
         board = move_and_wait(game, board, tile, last)
         if last:
             every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
-            return len(moves), mark
+            return count, mark, began, times
         pattern = moved_pattern(t, board, tile, count)
         if checked:
-            speech.expect("move %d: Orca says tile %d moved, its row and column, the count" % (count, tile),
-                          pattern, mark)
+            if speech.expect("move %d: Orca says tile %d moved, its row and column, the count" % (count, tile),
+                             pattern, mark):
+                times.append(time.monotonic() - began)
         elif missed_in_row < 3:
-            if speech.wait(pattern, mark, 5) is None:
+            heard = speech.timed(pattern, mark, began, 5)
+            if heard is None:
                 unspoken.append("move %d (tile %d): %s" % (count, tile, speech.shown(mark)))
                 missed_in_row += 1
             else:
+                times.append(heard[1])
                 missed_in_row = 0
-        if count == SPOKEN_FIRST and sample_far_and_count:
+        if count == SPOKEN_FIRST + first - 1 and sample_far_and_count:
             far = far_tile(board)
             speech.settle(quiet=0.3)
             mark = speech.mark()
             key(tile_key(far))
-            speech.expect("a far key: Orca says tile %d is not next to the empty cell" % far,
-                          t["not_moved"].format(tile=far), mark)
+            told = t["not_moved"].format(tile=far)
+            speech.expect("a far key: Orca says tile %d is not next to the empty cell" % far, told, mark)
             check("the far key moved nothing", game.steady_board() == board)
             speech.settle(quiet=0.3)
             mark = speech.mark()
             key(WHERE_AM_I)
             speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
                           t["count"].format(count=count), mark, whole=True)
+            focus_returns(game, speech, t, told)
             explore_by_arrows(game, speech, t, board, count)
     raise Gone("the solver gave no moves")
+
+
+def focus_returns(game, speech, t, told):
+    """About opened and closed: back on the board Orca says the cell, and
+    not again what the board told last."""
+    speech.settle()
+    key("F1")
+    if not check("About opens by F1 during the game", wait_dialog(game, t["about"]) is not None):
+        return
+    speech.settle()
+    mark = speech.mark()
+    key("Escape")
+    if not check("About closes by Escape", no_dialog(game)):
+        return
+    speech.expect("the focus back on the board: Orca says the cell", t["cell"].format(row=r"\d", column=r"\d"), mark)
+    speech.settle()
+    said = speech.since(mark)
+    check("the focus back on the board: Orca repeats nothing the board told before",
+          not any(re.search(told, text) for text in said), speech.shown(mark))
+
+
+def tab_away_then_tile(game, speech, t):
+    """Tab takes the focus to a button; a tile key then moves its tile, and
+    Orca says the move from the board, which has the focus again. Returns
+    the count the move made: 1."""
+    speech.settle()
+    key("Tab")
+    speech.settle(quiet=0.4)
+    board = game.steady_board()
+    tile = board[next(iter(fifteen_solver.neighbours(board.index(0))))]
+    mark = speech.mark()
+    board = move_and_wait(game, board, tile)
+    speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile,
+                         moved_pattern(t, board, tile, 1), mark)
+    check("Tab, then a tile key: a cell of the board has the focus again",
+          wait_for(lambda: focused_cell(game), 5) is not None)
+    return 1
+
+
+def enter_closes(game, speech, t, what, open_keys, title_key, first_key):
+    """Opens a dialog, hears its title and where its focus is, closes it by
+    Enter with the focus on no button."""
+    speech.settle()
+    mark = speech.mark()
+    key(*open_keys)
+    if not check("%s: the key %s opens it" % (what, "+".join(open_keys)), wait_dialog(game, t[title_key]) is not None):
+        return
+    speech.expect("%s: Orca says its title" % what, t[title_key], mark)
+    if first_key:
+        speech.expect("%s: Orca says where its focus is" % what, t[first_key], mark)
+    speech.settle()
+    mark = speech.mark()
+    key("Return")
+    closed = no_dialog(game)
+    check("%s: Enter, the focus on no button, closes it" % what, closed)
+    if closed:
+        speech.expect("%s: closed by Enter, Orca is back on the board" % what, t["board"], mark)
+
+
+def median(values):
+    ordered = sorted(values)
+    if not ordered:
+        return float("nan")
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
 
 
 def every_move_spoken(unspoken, total, gave_up):
@@ -493,19 +601,33 @@ def game_with_entry(game_path, t, speech, work):
         mark = speech.mark()
         key(READ_TITLE)
         speech.expect("Orca's read title (Orca+/): the window's title", t["title"], mark)
+        made = tab_away_then_tile(game, speech, t)
+        enter_closes(game, speech, t, "Records", [t["records_key"]], "records", "records_first")
+        enter_closes(game, speech, t, "Options", [t["options_key"]], "options", "language")
+        enter_closes(game, speech, t, "About", ["F1"], "about", None)
         walk_dialog(game, speech, t, "Records", [t["records_key"]], "records", "records_buttons", "Return")
         walk_dialog(game, speech, t, "Options", [t["options_key"]], "options", "options_buttons")
         walk_about(game, speech, t)
 
-        count, mark = play(game, speech, t, True)
+        count, mark, began, times = play(game, speech, t, True, made + 1)
+        limit = prompt(times)
         entry = wait_dialog(game, t["entry"])
         check("the solve with free places opens the name entry", entry is not None)
         if entry is None:
             return
         speech.expect("the solve: Orca says the name entry's title", t["entry"], mark)
-        speech.expect("the solve: in the name entry Orca says the solve with its count, %d" % count,
-                      t["solved"].format(count=count), mark)
+        solved = t["solved"].format(count=count)
+        timed_check("the solve: in the name entry Orca says the solve with its count, %d, from the key" % count,
+                    speech.timed(solved, mark, began), limit, speech, mark)
         speech.expect("the name entry: Orca names its edit", t["entry_edit"], mark)
+        speech.settle()
+        said = speech.since(mark)
+        order = [next((i for i, text in enumerate(said) if re.search(p, text)), None)
+                 for p in (t["entry"], solved, t["entry_edit"])]
+        check("the name entry: Orca says its title, then the solve once, then the edit",
+              None not in order and order == sorted(order)
+              and sum(len(re.findall(solved, text)) for text in said) == 1, " | ".join(said))
+        transcript.append(" | ".join(said))
         tab_through(speech, t, "Name entry", t["entry_buttons"])
         # Back on the edit, then the name and Enter.
         for _ in range(6):
@@ -519,9 +641,11 @@ def game_with_entry(game_path, t, speech, work):
         type_text(t["player"])
         speech.settle(quiet=0.4)
         mark = speech.mark()
+        began = time.monotonic()
         key("Return")
         check("the name entry: Enter closes it", no_dialog(game))
-        speech.expect("after the solve: Orca says \"New game\" at the end of the shuffle", t["new_game"], mark, 30)
+        timed_check("after the name entry: Orca says \"New game\" from Enter", speech.timed(t["new_game"], mark, began, 30),
+                    limit, speech, mark)
         status = game.end()
         check("the game closes on SIGTERM with status 0", status == 0, str(status))
         key_text = saved_key(config)
@@ -531,22 +655,45 @@ def game_with_entry(game_path, t, speech, work):
         game.end()
 
 
-def game_full_table(game_path, t, speech, work):
+def games_in_a_row(game_path, t, speech, work):
     config = os.path.join(work, "full")
     values = [("LngNum", "dword:%08x" % t["lngnum"])]
     for n in range(1, 11):
         values += [("User%d" % n, '"Master %d"' % n), ("Num%d" % n, '"1"')]
     write_key(config, values)
+    games = int(os.environ.get("KVADRON_ORCA_GAMES", "3"))
     mark = speech.mark()
     game = Game(game_path, config)
+    medians = []
     try:
         speech.expect("full table: the game's start, Orca says its title", t["title"], mark, 30)
         num_lock_on(speech, t)
-        count, mark = play(game, speech, t, False)
-        speech.expect("full table: at the solve Orca says the solve with its count, %d" % count,
-                      t["solved"].format(count=count), mark)
-        speech.expect("full table: Orca says \"New game\" at the end of the shuffle", t["new_game"], mark, 30)
-        check("full table: no name entry opened", game.dialog() is None)
+        for number in range(1, games + 1):
+            what = "full table, game %d of %d" % (number, games)
+            count, mark, began, times = play(game, speech, t, False)
+            medians.append(median(times))
+            notice("%s: key to speech, median %.2f s, %.2f to %.2f s over %d moves"
+                   % (what, medians[-1], min(times or [0]), max(times or [0]), len(times)))
+            solved = t["solved"].format(count=count)
+            for words, pattern in (("the solve with its count, %d" % count, solved), ("\"New game\"", t["new_game"])):
+                timed_check("%s: Orca says %s from the solving key" % (what, words),
+                            speech.timed(pattern, mark, began, 30), prompt(times), speech, mark)
+            speech.settle()
+            said = speech.since(mark)
+            last_move = t["moved"].format(tile=r"\d+", row=r"\d", column=r"\d", count=count)
+            check("%s: the new game is told in no words of the last move's cell" % what,
+                  not any(re.search(t["new_game"], text) and re.search(last_move, text) for text in said),
+                  " | ".join(said))
+            transcript.append(" | ".join(said))
+            check("%s: no name entry opened" % what, game.dialog() is None)
+            mark = speech.mark()
+            key(WHERE_AM_I)
+            speech.settle()
+            said = " | ".join(speech.since(mark))
+            check("%s: Where am I on the new board says the count 0, not the last move" % what,
+                  re.search(t["count"].format(count=0), said) is not None and not re.search(last_move, said), said)
+        check("the last game of %d speaks as quickly as the first (median %.2f s, then %.2f s)"
+              % (games, medians[0], medians[-1]), medians[-1] <= max(medians[0] * SLOWER, medians[0] + SLOWER_BY))
     finally:
         game.end()
 
@@ -557,7 +704,7 @@ def main():
     Atspi.init()
     Atspi.get_desktop(0)
     speech = Speech(debug_file)
-    for part in (game_with_entry, game_full_table):
+    for part in (game_with_entry, games_in_a_row):
         try:
             part(game_path, t, speech, work)
         except Gone as gone:
