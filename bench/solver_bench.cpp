@@ -2,7 +2,7 @@
 // building its tables: median, 95th percentile and longest time per board,
 // boards generated per second, the tables' build time and memory.
 // Usage: bench_solver [boards (default 300)] [--hard]  (--hard adds the two
-// boards known to need 80 slides, minutes with the current tables).
+// boards known to need 80 slides, tens of seconds each on one core).
 #include <sys/resource.h>
 
 #include <algorithm>

@@ -1,15 +1,19 @@
 // IDA* over the pattern databases, with the heuristic updated as each tile
-// slides: only the slid tile's group changes, on the board and its mirror.
+// slides: only the slid tile's group changes, on the board and its mirror,
+// and its index in the table by one digit. An estimate is the tiles'
+// Manhattan distance (the same on the board and its mirror) plus twice the
+// larger of the two sums of the tables' halved excesses (Pattern::byCells).
 #include "solver/search.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace solver {
 
 namespace {
 
-constexpr int groupsMax = 4, groupTilesMax = 8;
+constexpr int groupsMax = 4;
 
 // The cell mirrored about the main diagonal: row and column swapped.
 constexpr int mirrorCell(int cell) { return (cell % 4) * 4 + cell / 4; }
@@ -40,11 +44,10 @@ class Search {
     groups_ = int(patterns.size());
     for (int g = 0; g < groups_; ++g) {
       const Pattern& pattern = patterns[std::size_t(g)];
-      sizes_[g] = int(pattern.tiles.size());
-      distance_[g] = pattern.distance.data();
-      for (int slot = 0; slot < sizes_[g]; ++slot) {
-        group_[pattern.tiles[std::size_t(slot)]] = std::uint8_t(g);
-        slot_[pattern.tiles[std::size_t(slot)]] = std::uint8_t(slot);
+      distance_[g] = pattern.byCells.data();
+      for (std::size_t slot = 0; slot < pattern.tiles.size(); ++slot) {
+        group_[pattern.tiles[slot]] = std::uint8_t(g);
+        shift_[pattern.tiles[slot]] = std::uint8_t(4 * (pattern.tiles.size() - 1 - slot));
       }
     }
     for (int cell = 0; cell < 16; ++cell) {
@@ -53,14 +56,16 @@ class Search {
         empty_ = cell;
         continue;
       }
-      cells_[group_[tile]][slot_[tile]] = std::uint8_t(cell);
+      index_[group_[tile]] += std::uint32_t(cell) << shift_[tile];
       const int mirrored = mirrorTile(tile);
-      mirrorCells_[group_[mirrored]][slot_[mirrored]] = std::uint8_t(mirrorCell(cell));
+      mirrorIndex_[group_[mirrored]] += std::uint32_t(mirrorCell(cell)) << shift_[mirrored];
     }
     for (int g = 0; g < groups_; ++g) {
-      h_[g] = lookUp(g, cells_[g]);
-      mirrorH_[g] = lookUp(g, mirrorCells_[g]);
+      h_[g] = half(g, index_[g]);
+      mirrorH_[g] = half(g, mirrorIndex_[g]);
     }
+    for (int cell = 0; cell < 16; ++cell)
+      if (const int tile = board_[std::size_t(cell)]) manhattan_ += away(tile, cell);
   }
 
   int estimate() const {
@@ -69,7 +74,7 @@ class Search {
       sum += h_[g];
       mirrorSum += mirrorH_[g];
     }
-    return std::max(sum, mirrorSum);
+    return manhattan_ + 2 * std::max(sum, mirrorSum);
   }
 
   std::optional<Solution> run() {
@@ -78,10 +83,10 @@ class Search {
       sum += h_[g];
       mirrorSum += mirrorH_[g];
     }
-    if (std::max(sum, mirrorSum) == 0) return Solution{};
-    for (int bound = std::max(sum, mirrorSum);;) {
+    if (manhattan_ == 0) return Solution{};
+    for (int bound = manhattan_ + 2 * std::max(sum, mirrorSum);;) {
       next_ = 1 << 30;
-      if (depthFirst(empty_, -1, 0, bound, sum, mirrorSum)) break;
+      if (depthFirst(empty_, -1, 0, bound, sum, mirrorSum, manhattan_)) break;
       if (stopped_) return std::nullopt;
       bound = next_;
     }
@@ -91,14 +96,19 @@ class Search {
   }
 
  private:
-  int lookUp(int g, const std::uint8_t* cells) const {
-    return distance_[g][placementIndex(cells, std::size_t(sizes_[g]))];
+  // The tile's distance from home, in slides.
+  static int away(int tile, int cell) {
+    return std::abs((tile - 1) / 4 - cell / 4) + std::abs((tile - 1) % 4 - cell % 4);
   }
+  // Group g's entry of Pattern::byCells.
+  int half(int g, std::uint32_t index) const { return distance_[g][index >> 1] >> ((index & 1u) * 4) & 15; }
 
   // Slides into `empty` each tile beside it but the one just slid, and goes
   // on below those within `bound`. True when the goal is found (the path
   // then holds the tiles from the goal back) or the search was stopped.
-  bool depthFirst(int empty, int previous, int depth, int bound, int sum, int mirrorSum) {
+  // `sum` and `mirrorSum` add up the groups' halves, `manhattan` the tiles'
+  // distances from home.
+  bool depthFirst(int empty, int previous, int depth, int bound, int sum, int mirrorSum, int manhattan) {
     const Neighbours& around = neighbours[std::size_t(empty)];
     for (int n = 0; n < around.count; ++n) {
       const int from = around.cells[n];
@@ -108,44 +118,50 @@ class Search {
         return true;
       }
       const int tile = board_[std::size_t(from)];
-      const int g = group_[tile], slot = slot_[tile];
+      const int g = group_[tile];
       const int mirrored = mirrorTile(tile);
-      const int mg = group_[mirrored], mslot = slot_[mirrored];
+      const int mg = group_[mirrored];
 
-      cells_[g][slot] = std::uint8_t(empty);
-      const int h = lookUp(g, cells_[g]);
+      // The slid tile's digit of its group's index goes from `from` to `empty`.
+      const std::uint32_t index = index_[g] + (std::uint32_t(empty) << shift_[tile]) -
+                                  (std::uint32_t(from) << shift_[tile]);
+      const int h = half(g, index);
       const int newSum = sum - h_[g] + h;
+      const int newManhattan = manhattan + away(tile, empty) - away(tile, from);
       bool done = false;
-      if (depth + 1 + newSum > bound) {
+      if (const int f = depth + 1 + newManhattan + 2 * newSum; f > bound) {
         // Pruned on the board alone: the mirror is not looked up.
-        if (depth + 1 + newSum < next_) next_ = depth + 1 + newSum;
-        cells_[g][slot] = std::uint8_t(from);
+        if (f < next_) next_ = f;
         continue;
       }
-      mirrorCells_[mg][mslot] = std::uint8_t(mirrorCell(empty));
-      const int mh = lookUp(mg, mirrorCells_[mg]);
+      const std::uint32_t mirrorIndex = mirrorIndex_[mg] + (std::uint32_t(mirrorCell(empty)) << shift_[mirrored]) -
+                                        (std::uint32_t(mirrorCell(from)) << shift_[mirrored]);
+      const int mh = half(mg, mirrorIndex);
       const int newMirrorSum = mirrorSum - mirrorH_[mg] + mh;
-      const int f = depth + 1 + std::max(newSum, newMirrorSum);
+      const int f = depth + 1 + newManhattan + 2 * std::max(newSum, newMirrorSum);
       if (f <= bound) {
-        if (newSum == 0) {
+        if (newManhattan == 0) {
           path_.push_back(tile);
           return true;
         }
         const int oldH = h_[g], oldMirrorH = mirrorH_[mg];
+        const std::uint32_t oldIndex = index_[g], oldMirrorIndex = mirrorIndex_[mg];
         h_[g] = std::uint8_t(h);
         mirrorH_[mg] = std::uint8_t(mh);
+        index_[g] = index;
+        mirrorIndex_[mg] = mirrorIndex;
         board_[std::size_t(empty)] = std::uint8_t(tile);
         board_[std::size_t(from)] = 0;
-        done = depthFirst(from, empty, depth + 1, bound, newSum, newMirrorSum);
+        done = depthFirst(from, empty, depth + 1, bound, newSum, newMirrorSum, newManhattan);
         board_[std::size_t(from)] = std::uint8_t(tile);
         board_[std::size_t(empty)] = 0;
         h_[g] = std::uint8_t(oldH);
         mirrorH_[mg] = std::uint8_t(oldMirrorH);
+        index_[g] = oldIndex;
+        mirrorIndex_[mg] = oldMirrorIndex;
       } else if (f < next_) {
         next_ = f;
       }
-      cells_[g][slot] = std::uint8_t(from);
-      mirrorCells_[mg][mslot] = std::uint8_t(mirrorCell(from));
       if (done) {
         if (!stopped_) path_.push_back(tile);
         return true;
@@ -158,14 +174,15 @@ class Search {
   Board board_;
   int empty_ = 0;
   int groups_ = 0;
-  int sizes_[groupsMax] = {};
-  const std::uint8_t* distance_[groupsMax] = {};
-  std::uint8_t group_[16] = {}, slot_[16] = {};
-  std::uint8_t cells_[groupsMax][groupTilesMax] = {}, mirrorCells_[groupsMax][groupTilesMax] = {};
+  const std::uint8_t* distance_[groupsMax] = {};  // Pattern::byCells
+  std::uint8_t group_[16] = {}, shift_[16] = {};  // shift_: of the tile's digit in cellsIndex()
+  // Each group's cellsIndex() on the board and on its mirror.
+  std::uint32_t index_[groupsMax] = {}, mirrorIndex_[groupsMax] = {};
   std::uint8_t h_[groupsMax] = {}, mirrorH_[groupsMax] = {};
   std::vector<int> path_;
   std::uint64_t nodes_ = 0;
   int next_ = 0;
+  int manhattan_ = 0;
   bool stopped_ = false;
 };
 

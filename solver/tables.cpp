@@ -1,6 +1,7 @@
 // The pattern databases: their breadth-first build, their file and its cache.
 #include "solver/tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <fstream>
@@ -91,7 +92,7 @@ std::optional<Pattern> buildPattern(const std::vector<std::uint8_t>& tiles, std:
     std::uint16_t reached[2] = {0, 0};
   };
   std::vector<Marks> marks(count);
-  Pattern pattern{tiles, std::vector<std::uint8_t>(count, 0xFF)};
+  Pattern pattern{tiles, std::vector<std::uint8_t>(count, 0xFF), {}};
 
   std::uint8_t cells[16];
   for (std::size_t i = 0; i < k; ++i) cells[i] = std::uint8_t(tiles[i] - 1);
@@ -143,6 +144,37 @@ std::optional<Pattern> buildPattern(const std::vector<std::uint8_t>& tiles, std:
   return pattern;
 }
 
+// Fills pattern.byCells from pattern.distance. The placements in the order
+// of placementIndex() are those of their cells in lexicographic order, so a
+// walk over the cells, the first tile's slowest, meets them one after the
+// other (and writes in the order of cellsIndex() too, near each other).
+void spread(Pattern& pattern) {
+  const std::size_t k = pattern.tiles.size();
+  pattern.byCells.assign(std::size_t(1) << (4 * k - 1), 0);
+  const std::uint8_t* next = pattern.distance.data();
+  std::uint8_t* const out = pattern.byCells.data();
+  const auto away = [&pattern](std::size_t i, unsigned cell) {
+    const int home = pattern.tiles[i] - 1;
+    return std::abs(home / 4 - int(cell) / 4) + std::abs(home % 4 - int(cell) % 4);
+  };
+  // `manhattan`: the distance of the tiles before the i-th from home.
+  const auto place = [&](auto& self, std::size_t i, unsigned used, std::uint32_t index, int manhattan) -> void {
+    if (i + 1 == k) {
+      for (unsigned cell = 0; cell < 16; ++cell)
+        if (!(used >> cell & 1u)) {
+          const std::uint32_t at = index << 4 | cell;
+          const int half = std::min((*next++ - manhattan - away(i, cell)) / 2, 15);
+          out[at >> 1] |= std::uint8_t(half << ((at & 1u) * 4));
+        }
+      return;
+    }
+    for (unsigned cell = 0; cell < 16; ++cell)
+      if (!(used >> cell & 1u))
+        self(self, i + 1, used | 1u << cell, index << 4 | cell, manhattan + away(i, cell));
+  };
+  if (k > 0) place(place, 0, 0, 0, 0);
+}
+
 std::uint64_t checksum(const char* bytes, std::size_t size) {
   std::uint64_t sum = 0xcbf29ce484222325ull;  // FNV-1a
   for (std::size_t i = 0; i < size; ++i) {
@@ -186,6 +218,7 @@ std::optional<Tables> Tables::build(std::stop_token stop) {
   for (const auto& group : partition()) {
     auto pattern = buildPattern(group, stop);
     if (!pattern) return std::nullopt;
+    spread(*pattern);
     tables.patterns_.push_back(std::move(*pattern));
   }
   return tables;
@@ -193,7 +226,7 @@ std::optional<Tables> Tables::build(std::stop_token stop) {
 
 std::size_t Tables::bytes() const {
   std::size_t sum = 0;
-  for (const Pattern& pattern : patterns_) sum += pattern.distance.size();
+  for (const Pattern& pattern : patterns_) sum += pattern.distance.size() + pattern.byCells.size();
   return sum;
 }
 
@@ -224,7 +257,9 @@ std::optional<Tables> Tables::load(const std::filesystem::path& file, std::strin
   for (const auto& group : partition()) {
     const std::size_t count = placements(group.size());
     tables.patterns_.push_back({group, std::vector<std::uint8_t>(bytes.begin() + std::ptrdiff_t(at),
-                                                                 bytes.begin() + std::ptrdiff_t(at + count))});
+                                                                 bytes.begin() + std::ptrdiff_t(at + count)),
+                                 {}});
+    spread(tables.patterns_.back());
     at += count;
   }
   return tables;

@@ -19,7 +19,26 @@ namespace solver {
 struct Pattern {
   std::vector<std::uint8_t> tiles;
   std::vector<std::uint8_t> distance;  // by placementIndex()
+  // The same distances as the search reads them, by cellsIndex(): 16^K
+  // entries (those of two tiles on one cell unused), so that a slide changes
+  // the index by an addition alone; two a byte, the even index in the low
+  // four bits, each half the distance's excess over the group's Manhattan
+  // distance (an even number, as each slide of a group tile changes that by
+  // one; at most 12 in our groups, and any more is cut to 30, which keeps
+  // the estimate a lower bound), so the table is small enough to stay
+  // mostly in the processor's caches. Made from `distance` at build and
+  // load, not kept in the file.
+  std::vector<std::uint8_t> byCells;
 };
+
+// The index of a placement in Pattern::byCells: the cells as the digits of
+// a number to base 16, the first tile's the highest (as in placementIndex(),
+// so that the placements in the order of one come in that of the other).
+inline std::uint32_t cellsIndex(const std::uint8_t* cells, std::size_t k) {
+  std::uint32_t index = 0;
+  for (std::size_t i = 0; i < k; ++i) index = index << 4 | cells[i];
+  return index;
+}
 
 // The index of a placement of K distinct cells (cells[i] is the cell of the
 // group's i-th tile): 0 to 16!/(16-K)! - 1. Counted by comparisons, as a

@@ -3,6 +3,7 @@
 // checks, the stop, and kvadron-solve's lines.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -213,6 +214,37 @@ TEST(SolverSearch, StopEndsASearchAndABuild) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
+TEST(SolverTables, SearchTableHoldsEachPlacementsDistance) {
+  // The search reads a group's distance as the tiles' Manhattan distance
+  // plus twice a half kept four bits an entry, at the placement's cells as
+  // the digits of the index: every placement of every group.
+  for (const solver::Pattern& pattern : tables().patterns()) {
+    const std::size_t k = pattern.tiles.size();
+    ASSERT_EQ(pattern.byCells.size(), std::size_t(1) << (4 * k - 1));
+    std::size_t placements = 0, wrong = 0, wrongIndex = 0;
+    std::uint32_t firstWrong = 0;
+    for (std::uint32_t at = 0; at < (1u << (4 * k)); ++at) {
+      std::uint8_t cells[8];
+      unsigned used = 0;
+      int manhattan = 0;
+      for (std::size_t i = 0; i < k; ++i) {
+        cells[i] = std::uint8_t(at >> (4 * (k - 1 - i)) & 15);
+        used |= 1u << cells[i];
+        const int home = pattern.tiles[i] - 1;
+        manhattan += std::abs(home / 4 - cells[i] / 4) + std::abs(home % 4 - cells[i] % 4);
+      }
+      if (std::popcount(used) != int(k)) continue;  // two tiles on a cell
+      ++placements;
+      wrongIndex += solver::cellsIndex(cells, k) != at;
+      const int half = pattern.byCells[at >> 1] >> ((at & 1u) * 4) & 15;
+      if (manhattan + 2 * half != pattern.distance[solver::placementIndex(cells, k)] && wrong++ == 0) firstWrong = at;
+    }
+    EXPECT_EQ(wrongIndex, 0u);
+    EXPECT_EQ(wrong, 0u) << "group of " << k << ", first at entry " << firstWrong;
+    EXPECT_EQ(placements, pattern.distance.size());
+  }
+}
+
 TEST(SolverTables, FileRoundTripsAndEveryDamageFailsItsCheck) {
   TempFolder folder;
   const auto file = folder.path() / "tables.bin";
@@ -228,6 +260,7 @@ TEST(SolverTables, FileRoundTripsAndEveryDamageFailsItsCheck) {
   for (std::size_t g = 0; g < loaded->patterns().size(); ++g) {
     EXPECT_EQ(loaded->patterns()[g].tiles, tables().patterns()[g].tiles);
     EXPECT_EQ(loaded->patterns()[g].distance, tables().patterns()[g].distance);
+    EXPECT_EQ(loaded->patterns()[g].byCells, tables().patterns()[g].byCells) << "made again at the load";
   }
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
