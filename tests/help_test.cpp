@@ -172,15 +172,18 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
   EXPECT_EQ(*w->help().shortest(), 2);
   int nameWindows = 0;
+  QString nameWindowSays;  // what a screen reader hears with the window's title
   const OnModal name([&](QWidget* modal) {
     if (modal) {
       ++nameWindows;
+      nameWindowSays = QAccessible::queryAccessibleInterface(modal)->text(QAccessible::Description);
       modal->close();
     }
   });
   // The long way round: tile 10 down and up again, then the two.
   for (const int tile : {10, 10, 14, 15}) w->Panel1Click(w->tile(tile));
   EXPECT_EQ(nameWindows, 1);
+  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов: 4. Кратчайшее решение — 2 хода."));
   EXPECT_EQ(w->RecordNum[0], 4);
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
   waitFor([&] { return status() == said.back(); });
