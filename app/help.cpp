@@ -178,8 +178,10 @@ void PlayerHelp::hint() {
     if (lit_) window_.light(lit_, false);
     lit_ = tile;
     window_.light(tile, true);
-    QTimer::singleShot(hintLightMs, this, [this, tile] {
-      if (lit_ != tile) return;
+    // Only the last hint's light goes out with its timer: the same tile,
+    // hinted again a few slides later, keeps its own full time.
+    QTimer::singleShot(hintLightMs, this, [this, tile, light = ++lights_] {
+      if (lit_ != tile || lights_ != light) return;
       window_.light(tile, false);
       lit_ = 0;
     });

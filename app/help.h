@@ -148,7 +148,8 @@ class PlayerHelp : public QObject {
   QTimer timer_;
   std::vector<int> demonstration_;
   std::size_t next_ = 0;
-  int lit_ = 0;  // the tile drawn in the hint's colour, 0 for none
+  int lit_ = 0;          // the tile drawn in the hint's colour, 0 for none
+  unsigned lights_ = 0;  // counts the hints' lights: a newer one outlives the older's timer
   std::chrono::milliseconds sentenceTime_{2500};
   unsigned shown_ = 0;  // counts what the help showed: a newer message ends a turn of sentences
   bool used_ = false;

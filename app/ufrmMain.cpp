@@ -20,6 +20,7 @@
 #include "frame/paint_throttle.h"
 #include "frame/paths.h"
 #include "frame/qt_translations.h"
+#include "frame/text_fill.h"
 #include "game/rules.h"
 #include "lang/language.h"
 #include "solver/tables.h"
@@ -284,7 +285,9 @@ void TfrmMain::CheckSolved() {
   if (solveOpensNameEntry()) {
     TfrmInput frmInput(this, *this, dialogServices());
     frmInput.lblXod->setText(QString::number(MoveCount));
-    frmInput.setSolvedText(speech_.solvedText(MoveCount));
+    // With the shortest solution, once known: the window takes the reader
+    // before the solving move's cell is read.
+    frmInput.setSolvedText(sentences(speech_.solvedText(MoveCount), help_->solvedNote()));
     frmInput.exec();
     focusBoard();
     // The session may have ended while the name was asked for: the program

@@ -4,6 +4,9 @@
 QString sentences(const QString& first, const QString& second) {
   if (first.isEmpty()) return second;
   if (second.isEmpty()) return first;
+  // A text that ends a sentence of its own (the help's texts do) gets no
+  // second full stop.
+  if (QStringView(u".!?…").contains(first.back())) return first + QLatin1Char(' ') + second;
   return first + QStringLiteral(". ") + second;
 }
 

@@ -11,6 +11,7 @@
 // it is.
 QString fillIn(const QString& text, std::initializer_list<QString> values);
 
-// Two texts told as one, one sentence after the other; either alone when the
+// Two texts told as one, one sentence after the other (a full stop between
+// them unless the first ends its sentence itself); either alone when the
 // other is empty.
 QString sentences(const QString& first, const QString& second);

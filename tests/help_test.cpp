@@ -4,10 +4,15 @@
 // ended with the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTest>
 
 #include "app/help.h"
+#include "frame/announce.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
 
@@ -28,6 +33,10 @@ constexpr std::array<int, 16> oneFromSolved = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
 // The empty cell went up the last column, along the top row and down the
 // first: nine slides, the only shortest way back.
 constexpr std::array<int, 16> nineFromSolved = {5, 1, 2, 3, 9, 6, 7, 4, 13, 10, 11, 8, 16, 14, 15, 12};
+
+// Tiles 15, 11 and 12 turned once round the bottom right square: 12, 15,
+// 11 and 12 again is the only shortest way back.
+constexpr std::array<int, 16> turnedSquare = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 11, 13, 14, 12, 16};
 
 // A search's answer arrives through the event loop; the bound is only there
 // so that a fault fails instead of hanging (the first test program to run
@@ -97,6 +106,30 @@ TEST_F(Help, TheHintNamesTheNextTileOfAShortestSolutionAndLightsIt) {
   EXPECT_EQ(w->tile(14)->captionColor(), w->FalseColor);
 }
 
+// A player who asks at every slide is hinted the same tile again before the
+// first hint's light is out: the new hint keeps its light its own full time.
+TEST_F(Help, AHintOfATileHintedAMomentAgoKeepsItsLight) {
+  startOn(turnedSquare);
+  ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
+  QElapsedTimer sinceFirst;
+  const auto hinted = [&](int tile) {
+    press(PlayerHelp::HintKey);
+    return waitFor([&] { return w->tile(tile)->captionColor() == clBlue; });
+  };
+  const auto waitUntil = [&](qint64 ms) { QTest::qWait(int(std::max<qint64>(0, ms - sinceFirst.elapsed()))); };
+  for (const int tile : {12, 15, 11}) {
+    ASSERT_TRUE(hinted(tile)) << tile;
+    if (!sinceFirst.isValid()) sinceFirst.start();
+    w->Panel1Click(w->tile(tile));
+  }
+  // Tile 12 again, half way through the first hint's light; looked at once
+  // that light is out, before its own is.
+  waitUntil(800);
+  ASSERT_TRUE(hinted(12));
+  waitUntil(1700);
+  EXPECT_EQ(w->tile(12)->captionColor(), clBlue) << "the second hint of tile 12 is still lit";
+}
+
 TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
   startOn(twoFromSolved);
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
@@ -109,10 +142,23 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
       modal->close();
     }
   });
+  QString told;  // what the screen reader is told last
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::Focus)
+      if (QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId()))
+        told = where->text(QAccessible::Description);
+  });
   w->Panel1Click(w->tile(14));
   w->Panel1Click(w->tile(15));
+  setAnnouncementListener(nullptr);
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
+  // At the empty cell of the next game: the solve, the help's sentences and
+  // the new game, each sentence with one full stop.
+  EXPECT_TRUE(
+      told.contains(QStringLiteral("Кратчайшее решение — 2 хода. С подсказкой игра не входит в рекорды. Новая игра")))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral(".."))) << told.toStdString();
   const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
   waitFor([&] { return status() == said.back(); });
@@ -126,15 +172,18 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
   EXPECT_EQ(*w->help().shortest(), 2);
   int nameWindows = 0;
+  QString nameWindowSays;  // what a screen reader hears with the window's title
   const OnModal name([&](QWidget* modal) {
     if (modal) {
       ++nameWindows;
+      nameWindowSays = QAccessible::queryAccessibleInterface(modal)->text(QAccessible::Description);
       modal->close();
     }
   });
   // The long way round: tile 10 down and up again, then the two.
   for (const int tile : {10, 10, 14, 15}) w->Panel1Click(w->tile(tile));
   EXPECT_EQ(nameWindows, 1);
+  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов: 4. Кратчайшее решение — 2 хода."));
   EXPECT_EQ(w->RecordNum[0], 4);
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
   waitFor([&] { return status() == said.back(); });
