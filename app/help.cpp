@@ -170,10 +170,10 @@ void PlayerHelp::hint() {
   const solver::Board board = window_.board();
   if (board == solver::goalBoard()) return;
   used_ = true;
-  if (!search_.shortest()) say(0, texts_.searching);
-  search_.solutionFrom(board, [this, board](const std::vector<int>& tiles) {
+  const unsigned searching = saySearching();
+  search_.solutionFrom(board, [this, board, searching](const std::vector<int>& tiles) {
     // The player may have moved meanwhile: a hint for another board is none.
-    if (tiles.empty() || !window_.playing() || window_.board() != board) return;
+    if (tiles.empty() || !window_.playing() || window_.board() != board) return unsaySearching(searching);
     const int tile = tiles.front();
     if (lit_) window_.light(lit_, false);
     lit_ = tile;
@@ -194,9 +194,9 @@ void PlayerHelp::demonstrate() {
   const solver::Board board = window_.board();
   if (board == solver::goalBoard()) return;
   used_ = true;
-  if (!search_.shortest()) say(0, texts_.searching);
-  search_.solutionFrom(board, [this, board](const std::vector<int>& tiles) {
-    if (tiles.empty() || !window_.playing() || window_.board() != board) return;
+  const unsigned searching = saySearching();
+  search_.solutionFrom(board, [this, board, searching](const std::vector<int>& tiles) {
+    if (tiles.empty() || !window_.playing() || window_.board() != board) return unsaySearching(searching);
     demonstration_ = tiles;
     next_ = 0;
     // A click anywhere stops it, as any key does.
@@ -244,6 +244,17 @@ void PlayerHelp::showInTurn(const QStringList& sentences) {
     QTimer::singleShot(sentenceTime_ * i, this, [this, turn, text = sentences[i]] {
       if (shown_ == turn) window_.show(text);
     });
+}
+
+unsigned PlayerHelp::saySearching() {
+  if (search_.shortest()) return 0;  // known at once: nothing to wait for
+  say(0, texts_.searching);
+  return shown_;
+}
+
+void PlayerHelp::unsaySearching(unsigned turn) {
+  // Unless something newer has been shown since, "searching" is no longer true.
+  if (turn != 0 && shown_ == turn && window_.showing() == texts_.searching) window_.show(QString());
 }
 
 void PlayerHelp::say(int tile, const QString& text) {

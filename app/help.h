@@ -95,6 +95,7 @@ class PlayerHelp : public QObject {
     std::function<void(int tile, bool lit)> light;       // draws the tile in the hint's colour, or as before
     std::function<void(const QString&)> show;            // in the status bar
     std::function<void(int tile, const QString&)> tell;  // the screen reader, at the tile (0: the empty cell)
+    std::function<QString()> showing;                    // what the status bar shows now
   };
   // When not `enabled`, nothing is searched and the keys do nothing.
   PlayerHelp(std::filesystem::path cacheFolder, Window window, bool enabled = true, QObject* parent = nullptr);
@@ -140,6 +141,11 @@ class PlayerHelp : public QObject {
   QString counted(int moves) const;
   // In the status bar and to the screen reader, at the tile.
   void say(int tile, const QString& text);
+  // Says that the answer is being searched for, when it is not known at
+  // once; returns the turn of that message (0: nothing said).
+  unsigned saySearching();
+  // A search that was said to be under way ended in no help: its message goes.
+  void unsaySearching(unsigned turn);
   void step();
 
   Window window_;

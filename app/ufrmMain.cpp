@@ -116,7 +116,8 @@ TfrmMain::TfrmMain(MainSettings settings)
                             }
                           },
                           [this](const QString& text) { StatusBar1->showMessage(text); },
-                          [this](int n, const QString& text) { ParentPanel->tellAt(tile(n == 0 ? 16 : n), text); }},
+                          [this](int n, const QString& text) { ParentPanel->tellAt(tile(n == 0 ? 16 : n), text); },
+                          [this] { return StatusBar1->currentMessage(); }},
                          settings_.help, this);
   frame_->setKeyPreview([this](QKeyEvent* event) {
     if (help_->keyPressed(event)) return;

@@ -209,6 +209,18 @@ TEST_F(Help, TheDemonstrationPlaysAShortestSolutionAndItsGameEntersNoRecord) {
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
 }
 
+TEST_F(Help, ASlideBeforeTheAnswerLeavesNoWordOfASearch) {
+  for (const int key : {PlayerHelp::HintKey, PlayerHelp::DemonstrationKey}) {
+    // The game's shortest solution is not known until the event loop brings it.
+    startOn(twoFromSolved);
+    press(key);
+    ASSERT_EQ(status(), QStringLiteral("Ищу кратчайшее решение…"));
+    w->Panel1Click(w->tile(14));  // the player slides before the answer comes
+    EXPECT_TRUE(waitFor([&] { return status().isEmpty(); })) << "key " << key << ": " << status().toStdString();
+    EXPECT_FALSE(w->help().demonstrating());
+  }
+}
+
 TEST_F(Help, AKeyOrAClickStopsTheDemonstrationAtOnce) {
   for (const bool byKey : {true, false}) {
     startOn(nineFromSolved);
