@@ -5,7 +5,7 @@
 # only what the game and its tests use. The result lives outside the clone,
 # in ${XDG_CACHE_HOME:-$HOME/.cache}/kvadron/qt-mingw-<key>, keyed by the Qt
 # version, the mingw version and this script's options, so only the first run
-# on a machine pays (about 3,200 CPU-seconds).
+# on a machine pays (about 2,500 CPU-seconds).
 #
 # Usage: tools/build-qt-mingw.sh [--print-prefix]
 #   Prints the install prefix as its last line of output. --print-prefix only
