@@ -2,7 +2,7 @@
 // or a test's.
 #pragma once
 
-#include <chrono>
+#include <QtGlobal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -18,9 +18,9 @@ struct MainSettings {
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
   // The decimal separator of stored move counts: the user's locale's.
   char32_t decimalSeparator = systemDecimalSeparator();
-  // Time each shuffle step takes on top of its own work: a slow machine, as
-  // tests make one.
-  std::chrono::microseconds shuffleStepDelay{0};
+  // Milliseconds on a steady clock, by which the shuffle paints once per
+  // display frame; empty: the system's own.
+  std::function<qint64()> frameClock;
   // The hint, the demonstration and the search of each shuffle's shortest
   // solution, whose tables are kept in `solverCache` (empty: the user's
   // cache folder). Tests of other things turn it off, so that no answer of

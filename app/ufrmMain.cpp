@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <chrono>
 #include <utility>
 
 #include "app/help.h"
@@ -251,17 +250,10 @@ void TfrmMain::NewGame() {
   speech_.showCount(MoveCount);
   speech_.newGameStarting();
   // A frame shows many steps: painting each one would only slow the shuffle.
-  PaintThrottle throttle(this);
+  PaintThrottle throttle(this, settings_.frameClock);
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
-    if (settings_.shuffleStepDelay.count() > 0) {
-      // Waited out on the clock: sleep_for rounds to whole milliseconds on
-      // Windows (mingw's rounds 0.4 ms down to nothing).
-      const auto until = std::chrono::steady_clock::now() + settings_.shuffleStepDelay;
-      while (std::chrono::steady_clock::now() < until) {
-      }
-    }
     // The shuffle of start-up runs before the window is first shown, when
     // nothing a player does can reach the program yet: it leaves what is
     // pending to the event loop. Each pass over the messages is a round trip

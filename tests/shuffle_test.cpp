@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <set>
@@ -48,28 +48,30 @@ std::array<int, 16> walked(std::array<int, 16> cells, std::time_t seconds, int c
   return cells;
 }
 
-// Notes when a widget paints, and what a progress bar showed then.
+// Notes, on a clock, each repaint of a window that its own filters let
+// through (filters installed later run first), and what its progress bar
+// showed each time it painted.
 class PaintLog : public QObject {
  public:
-  explicit PaintLog(QuietProgressBar* bar) : bar_(bar) {
-    clock_.start();
+  PaintLog(QWidget* window, QuietProgressBar* bar, std::function<qint64()> clock)
+      : window_(window), bar_(bar), clock_(std::move(clock)) {
+    window->installEventFilter(this);
     bar->installEventFilter(this);
   }
-  std::vector<double> msAt;
-  std::vector<int> values;
+  std::vector<qint64> repaintsAt;
+  std::vector<int> barValues;
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      msAt.push_back(double(clock_.nsecsElapsed()) / 1e6);
-      values.push_back(bar_->progress());
-    }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::UpdateRequest) repaintsAt.push_back(clock_());
+    if (watched == bar_ && event->type() == QEvent::Paint) barValues.push_back(bar_->progress());
     return false;
   }
 
  private:
+  QWidget* const window_;
   QuietProgressBar* const bar_;
-  QElapsedTimer clock_;
+  const std::function<qint64()> clock_;
 };
 
 }  // namespace
@@ -200,30 +202,37 @@ TEST(Shuffle, ClosingTheProgramDuringAShuffleStopsItAndEndsCleanly) {
   EXPECT_FALSE(w->btnNew->isEnabled()) << "the shuffle never finished";
 }
 
-TEST(Shuffle, ASlowShuffleShowsItsProgressAtMostOncePerFrame) {
+TEST(Shuffle, TheShuffleShowsItsProgressAtMostOncePerFrame) {
+  // The frames are told by a clock of the test's own, which the shuffle's
+  // progress drives: each step of the bar (15 clicks) takes 2 ms, so a frame
+  // of 16 ms is 8 steps of the bar and the shuffle some 12 frames. The
+  // machine's own speed plays no part.
+  QuietProgressBar* bar = nullptr;  // once the window stands
+  const auto clock = [&bar] { return bar ? qint64(bar->progress()) * 2 : 0; };
   TempFolder dir;
   MainSettings settings;
   settings.registryFile = dir.path() / "kvadron.reg";
   settings.languageFile = dir.path() / "languages.ini";
   settings.clock = [] { return std::time_t(1700000000); };
   settings.decimalSeparator = U'.';
-  // 1501 steps of 0.4 ms: a shuffle of about 0.6 s, some 40 frames.
-  settings.shuffleStepDelay = std::chrono::microseconds(400);
+  settings.help = false;  // no search after the shuffle
+  settings.frameClock = clock;
   TfrmMain w(std::move(settings));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(50);  // the first paint
+  bar = w.ProgressBar;
 
-  PaintLog log(w.ProgressBar);
+  PaintLog log(&w, w.ProgressBar, clock);
   w.NewGame();
-  const std::vector<double> msAt = log.msAt;
-  const std::vector<int> values = log.values;
+  const std::vector<qint64> repaintsAt = log.repaintsAt;
+  const std::vector<int> barValues = log.barValues;
 
-  ASSERT_GE(msAt.size(), 10u) << "the progress bar must be painted while the shuffle runs";
-  for (std::size_t i = 1; i < msAt.size(); ++i) {
-    // The frame's 16 ms, less what a clock in whole milliseconds may cut.
-    EXPECT_GE(msAt[i] - msAt[i - 1], 15.0) << "paint " << i << ": more than one paint in a frame";
-    EXPECT_GE(values[i], values[i - 1]) << "paint " << i << ": the progress only rises";
-  }
-  EXPECT_GT(values.back(), values.front()) << "the progress is seen rising";
+  ASSERT_GE(repaintsAt.size(), 5u) << "the window must be repainted while the shuffle runs";
+  for (std::size_t i = 1; i < repaintsAt.size(); ++i)
+    EXPECT_GE(repaintsAt[i] - repaintsAt[i - 1], 16)
+        << "repaint " << i << " at " << repaintsAt[i] << " ms: more than one in a frame";
+  ASSERT_GE(barValues.size(), 5u) << "the progress bar must be painted while the shuffle runs";
+  EXPECT_TRUE(std::is_sorted(barValues.begin(), barValues.end())) << "the progress only rises";
+  EXPECT_GT(barValues.back(), barValues.front()) << "the progress is seen rising";
 }

@@ -5,7 +5,7 @@
 # only what the game and its tests use. The result lives outside the clone,
 # in ${XDG_CACHE_HOME:-$HOME/.cache}/kvadron/qt-mingw-<key>, keyed by the Qt
 # version, the mingw version and this script's options, so only the first run
-# on a machine pays (about 3,500 CPU-seconds).
+# on a machine pays (about 2,500 CPU-seconds).
 #
 # Usage: tools/build-qt-mingw.sh [--print-prefix]
 #   Prints the install prefix as its last line of output. --print-prefix only
@@ -44,6 +44,14 @@ options=(
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_opengl=OFF -DINPUT_opengl=no
   -DFEATURE_testlib=ON
+  # Only the plugins the game deploys (cmake/KvadronWindows.cmake): not the
+  # Direct2D platform, nor the image format plugins (the game reads PNG
+  # alone, which is built into Gui).
+  -DFEATURE_direct2d1_1=OFF
+  -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_jpeg=OFF
+  # Classes the game and its tests never use.
+  -DFEATURE_graphicsview=OFF -DFEATURE_pdf=OFF -DFEATURE_filedialog=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_mdiarea=OFF
   # Debian's repack removed the Wintab headers.
   -DFEATURE_tabletevent=OFF
   # A Debian patch turns this on when cross-compiling; it is an Android tool.
@@ -142,6 +150,8 @@ cp "$src"/LICENSES/*.txt "$prefix/licenses/"
 cp "$src/debian/copyright" "$prefix/licenses/debian-copyright.txt"
 touch "$prefix/.complete"
 mv "$log" "$prefix/kvadron-build.log"
+# Each step's time, for whoever trims the build next.
+mv "$work/build/.ninja_log" "$prefix/kvadron-ninja.log"
 rm -rf "$work"
 echo "build-qt-mingw: $timing"
 echo "$prefix"
