@@ -166,14 +166,7 @@ void PlayerHelp::stop() {
 }
 
 void PlayerHelp::hint() {
-  if (!enabled_ || !window_.playing()) return;
-  const solver::Board board = window_.board();
-  if (board == solver::goalBoard()) return;
-  used_ = true;
-  const unsigned searching = saySearching();
-  search_.solutionFrom(board, [this, board, searching](const std::vector<int>& tiles) {
-    // The player may have moved meanwhile: a hint for another board is none.
-    if (tiles.empty() || !window_.playing() || window_.board() != board) return unsaySearching(searching);
+  withSolution([this](const std::vector<int>& tiles) {
     const int tile = tiles.front();
     if (lit_) window_.light(lit_, false);
     lit_ = tile;
@@ -190,18 +183,25 @@ void PlayerHelp::hint() {
 }
 
 void PlayerHelp::demonstrate() {
-  if (!enabled_ || !window_.playing()) return;
-  const solver::Board board = window_.board();
-  if (board == solver::goalBoard()) return;
-  used_ = true;
-  const unsigned searching = saySearching();
-  search_.solutionFrom(board, [this, board, searching](const std::vector<int>& tiles) {
-    if (tiles.empty() || !window_.playing() || window_.board() != board) return unsaySearching(searching);
+  withSolution([this](const std::vector<int>& tiles) {
     demonstration_ = tiles;
     next_ = 0;
     // A click anywhere stops it, as any key does.
     qApp->installEventFilter(this);
     timer_.start();
+  });
+}
+
+void PlayerHelp::withSolution(std::function<void(const std::vector<int>& tiles)> use) {
+  if (!enabled_ || !window_.playing()) return;
+  const solver::Board board = window_.board();
+  if (board == solver::goalBoard()) return;
+  used_ = true;
+  const unsigned searching = saySearching();
+  search_.solutionFrom(board, [this, board, searching, use = std::move(use)](const std::vector<int>& tiles) {
+    // The player may have moved meanwhile: a solution for another board is none.
+    if (tiles.empty() || !window_.playing() || window_.board() != board) return unsaySearching(searching);
+    use(tiles);
   });
 }
 

@@ -144,6 +144,9 @@ class PlayerHelp : public QObject {
   // Says that the answer is being searched for, when it is not known at
   // once; returns the turn of that message (0: nothing said).
   unsigned saySearching();
+  // Marks the game as helped and hands `use` a shortest solution from the
+  // board as it stands, once one is known, unless the player moved meanwhile.
+  void withSolution(std::function<void(const std::vector<int>& tiles)> use);
   // A search that was said to be under way ended in no help: its message goes.
   void unsaySearching(unsigned turn);
   void step();
