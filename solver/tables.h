@@ -40,18 +40,23 @@ inline std::uint32_t cellsIndex(const std::uint8_t* cells, std::size_t k) {
   return index;
 }
 
-// The index of a placement of K distinct cells (cells[i] is the cell of the
-// group's i-th tile): 0 to 16!/(16-K)! - 1. Counted by comparisons, as a
+// The index of a placement of `k` distinct cells (cells[i] is the cell of
+// the group's i-th tile): 0 to 16!/(16-k)! - 1. Counted by comparisons, as a
 // popcount is a slow library call on processors the build may not assume.
-template <std::size_t K>
-inline std::uint32_t placementIndex(const std::uint8_t* cells) {
+inline std::uint32_t rankPlacement(const std::uint8_t* cells, std::size_t k) {
   std::uint32_t index = 0;
-  for (std::size_t i = 0; i < K; ++i) {
+  for (std::size_t i = 0; i < k; ++i) {
     unsigned below = 0;
     for (std::size_t j = 0; j < i; ++j) below += cells[j] < cells[i];
     index = index * std::uint32_t(16 - i) + (cells[i] - below);
   }
   return index;
+}
+
+// The same for a count known when compiling, whose loops unroll.
+template <std::size_t K>
+inline std::uint32_t placementIndex(const std::uint8_t* cells) {
+  return rankPlacement(cells, K);
 }
 
 inline std::uint32_t placementIndex(const std::uint8_t* cells, std::size_t k) {
@@ -61,15 +66,8 @@ inline std::uint32_t placementIndex(const std::uint8_t* cells, std::size_t k) {
     case 6:
       return placementIndex<6>(cells);
     default:
-      break;
+      return rankPlacement(cells, k);
   }
-  std::uint32_t index = 0;
-  for (std::size_t i = 0; i < k; ++i) {
-    unsigned below = 0;
-    for (std::size_t j = 0; j < i; ++j) below += cells[j] < cells[i];
-    index = index * std::uint32_t(16 - i) + (cells[i] - below);
-  }
-  return index;
 }
 
 class Tables {
