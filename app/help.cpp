@@ -225,17 +225,19 @@ QString PlayerHelp::counted(int moves) const {
 }
 
 QStringList PlayerHelp::solvedSentences(int moves) const {
-  QStringList sentences{fillIn(texts_.solvedIn, {counted(moves)})};
-  if (const auto length = search_.shortest()) sentences << fillIn(texts_.shortest, {counted(*length)});
-  if (used_) sentences << texts_.helped;
-  return sentences;
+  return QStringList{fillIn(texts_.solvedIn, {counted(moves)})} + helpSentences();
 }
 
 QString PlayerHelp::solvedNote() const {
-  QStringList note = solvedSentences(0);
-  note.removeFirst();
   // The help's texts are whole sentences, each with its own full stop.
-  return note.join(QLatin1Char(' '));
+  return helpSentences().join(QLatin1Char(' '));
+}
+
+QStringList PlayerHelp::helpSentences() const {
+  QStringList sentences;
+  if (const auto length = search_.shortest()) sentences << fillIn(texts_.shortest, {counted(*length)});
+  if (used_) sentences << texts_.helped;
+  return sentences;
 }
 
 void PlayerHelp::showInTurn(const QStringList& sentences) {

@@ -45,8 +45,6 @@ class SolutionSearch : public QObject {
   // thread when it is found. Replaces a request not yet answered.
   using Answer = std::function<void(const std::vector<int>& tiles)>;
   void solutionFrom(const solver::Board& board, Answer then);
-  // Whether a request is waiting for its answer.
-  bool asking() const { return bool(answer_); }
   // Drops the request waiting for its answer.
   void cancel();
 
@@ -139,6 +137,8 @@ class PlayerHelp : public QObject {
 
  private:
   QString counted(int moves) const;
+  // The shortest solution's sentence, once known, and a helped game's.
+  QStringList helpSentences() const;
   // In the status bar and to the screen reader, at the tile.
   void say(int tile, const QString& text);
   // Says that the answer is being searched for, when it is not known at
