@@ -5,8 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace store {
+
+// A value that the program's saves write: its name (UTF-8) and how it is
+// written (writeString, writeBinaryDouble, writeDword).
+struct SavedValue {
+  enum class Type { string, binaryDouble, dword };
+  std::string name;
+  Type type;
+};
 
 // Where the key lives on a system without a Windows registry:
 // $XDG_CONFIG_HOME (default ~/.config)/Norvane/kvadron.reg. Empty on Windows.
@@ -31,6 +40,12 @@ struct RegFileOptions {
   // cut short), with the value's name; returning false fails that change, as
   // a full registry would. For tests.
   std::function<bool(const std::string& name)> beforeEachWrite = {};
+  // The values the program's saves write, each once. In the Windows
+  // registry a save's journal found in the key is trusted only as far as the
+  // program writes one: these values, each at most once, of these types;
+  // any other is none of its own and is finished by nobody. Empty: only a
+  // journal that changes nothing is trusted.
+  std::vector<SavedValue> savedValues = {};
 };
 
 }  // namespace store

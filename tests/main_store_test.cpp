@@ -21,8 +21,11 @@
 #include <sstream>
 
 #include "app/session_end.h"
+#include "app/stored_game.h"
+#include "store/regfile.h"
 #include "store/registry.h"
 #include "tests/main_window_support.h"
+#include "text/codec.h"
 
 namespace {
 
@@ -89,6 +92,22 @@ TEST(MainStore, FirstRunHasTheDefaultsAndTheFirstCloseWritesAll23Values) {
   EXPECT_EQ(key.readBinaryDouble("TrueColor"), 255.0);
   EXPECT_EQ(key.readBinaryDouble("FalseColor"), double(colorRGB(1, 2, 3)));
   EXPECT_EQ(key.readDword("LngNum"), 3u);
+  // What the game tells the store its saves write, so that a journal of them
+  // is trusted, is what the close wrote: those names, in that order, of those types.
+  const std::string raw = bytesOf(regFileOf(w));
+  const auto file = store::detail::parseRegFile(std::vector<std::uint8_t>(raw.begin(), raw.end()));
+  ASSERT_EQ(file.document.sections.size(), 1u);
+  const auto& written = file.document.sections[0].entries;
+  ASSERT_EQ(written.size(), storedGameValues().size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto& [name, type] = storedGameValues()[i];
+    EXPECT_EQ(codec::utf16ToUtf8(std::get<store::detail::RegValue>(written[i]).name), name);
+    switch (type) {
+      case store::SavedValue::Type::string: EXPECT_NO_THROW(key.readString(name)) << name; break;
+      case store::SavedValue::Type::binaryDouble: EXPECT_NO_THROW(key.readBinaryDouble(name)) << name; break;
+      case store::SavedValue::Type::dword: EXPECT_NO_THROW(key.readDword(name)) << name; break;
+    }
+  }
   // The system colour is stored as the negative number it is as a signed value.
   MainWindowHarness again;
   again->close();

@@ -49,13 +49,21 @@ class StoreKey : public ::testing::Test {
     EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
   }
 
-  RegistryKey open() const { return RegistryKey(keyPath); }
+  // As the game opens it, with the values its saves write.
+  RegistryKey open() const { return RegistryKey(keyPath, crashtest::gameOptions()); }
   RegistryKey open(std::function<bool()> beforeReplace) const {
-    return RegistryKey(keyPath, store::RegFileOptions{{}, std::move(beforeReplace)});
+    store::RegFileOptions options = crashtest::gameOptions();
+    options.beforeReplace = std::move(beforeReplace);
+    return RegistryKey(keyPath, options);
+  }
+  RegistryKey openImpatient(std::chrono::milliseconds patience) const {
+    store::RegFileOptions options = crashtest::gameOptions();
+    options.lockPatience = patience;
+    return RegistryKey(keyPath, options);
   }
   // With every change to a value that `refuses` says yes to failing, as a full registry would.
   RegistryKey openRefusing(std::function<bool(const std::string& name)> refuses) const {
-    store::RegFileOptions options{{}, {}};
+    store::RegFileOptions options = crashtest::gameOptions();
     options.beforeEachWrite = [refuses = std::move(refuses)](const std::string& name) { return !refuses(name); };
     return RegistryKey(keyPath, options);
   }
@@ -465,7 +473,7 @@ TEST_F(StoreKey, ARollbackThatFailsLeavesAJournalThatUndoesTheSave) {
   }
   const auto left = getRaw(std::u16string(journalName));
   ASSERT_TRUE(left);
-  const auto journal = store::detail::decodeJournal(left->data);
+  const auto journal = store::detail::decodeJournal(left->data, crashtest::savedValues());
   ASSERT_TRUE(journal);
   EXPECT_EQ(journal->kind, store::detail::JournalKind::undo);
   EXPECT_EQ(getRaw(u"User1"), crashtest::rawTable(1)[0].second) << "the rollback did fail";
@@ -483,11 +491,11 @@ TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
   // The first copy's save stops once its journal is stored, until told to go on.
   std::promise<void> inside, goOn;
   auto goneOn = goOn.get_future().share();
-  RegistryKey first(keyPath, store::RegFileOptions{{}, [&] {
-                                                     inside.set_value();
-                                                     goneOn.wait();
-                                                     return true;
-                                                   }});
+  RegistryKey first = open([&] {
+    inside.set_value();
+    goneOn.wait();
+    return true;
+  });
   RegistryKey waiting = open();
   crashtest::writeTable(first, 1);
   crashtest::writeTable(waiting, 2);
@@ -495,12 +503,12 @@ TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
   inside.get_future().wait();
 
   // A copy started meanwhile reads what the save stores, and writes nothing.
-  const RegistryKey started(keyPath, store::RegFileOptions{{}, {}, 100ms});
+  const RegistryKey started = openImpatient(100ms);
   EXPECT_EQ(crashtest::tableIn(started), 1);
   EXPECT_EQ(getRaw(u"User1"), crashtest::rawTable(0)[0].second);
 
   // A save that waits longer than its patience fails as a write does.
-  RegistryKey impatient(keyPath, store::RegFileOptions{{}, {}, 100ms});
+  RegistryKey impatient = openImpatient(100ms);
   crashtest::writeTable(impatient, 2);
   try {
     impatient.commit();
@@ -529,7 +537,7 @@ TEST_F(StoreKey, AFailedSaveStoresNothingAndNamesTheValue) {
   std::optional<store::detail::Journal> journalSeen;
   RegistryKey refused = open([&] {
     if (const auto journal = getRaw(std::u16string(journalName)))
-      journalSeen = store::detail::decodeJournal(journal->data);
+      journalSeen = store::detail::decodeJournal(journal->data, crashtest::savedValues());
     return false;  // as a full registry would
   });
   refused.writeString("User1", "Вася");  // unchanged: not what failed
