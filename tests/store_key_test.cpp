@@ -268,6 +268,14 @@ TEST_F(StoreKey, ValueNamesIgnoreCaseAndAWriteReplacesTheValue) {
   key.writeDword("user1", 5);
   key.commit();
   EXPECT_EQ(open().readDword("User1"), 5u);
+
+  // Each script's small letters are read by their capitals: ё..џ lie apart from а..я, ÿ from the rest of Latin-1.
+  const std::pair<std::string, std::string> letters[] = {
+      {"ёжик", "ЁЖИК"}, {"ѐђџ", "ЀЂЏ"}, {"café ÿ", "CAFÉ Ÿ"}, {"ωψ", "ΩΨ"}, {"÷", "÷"}};
+  for (const auto& [small, capital] : letters) key.writeString(small, small);
+  key.commit();
+  for (const auto& [small, capital] : letters) EXPECT_EQ(open().readString(capital), small) << capital;
+  EXPECT_EQ(open().readString("×"), "") << "÷ has no capital";
 }
 
 TEST_F(StoreKey, StringsWithLineBreaksAndNulsRoundTrip) {
