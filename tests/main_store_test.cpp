@@ -46,19 +46,19 @@ std::string bytesOf(const std::filesystem::path& file) {
 }
 
 // Answers the next modal message box by clicking the button with `role`, or
-// with the Escape key where no role is given, after noting its texts.
+// with `key` (Escape unless said) where no role is given, after noting its texts.
 struct BoxAnswer {
   QString text, caption, buttons;
   bool seen = false;
 };
-void answerNextBox(BoxAnswer& answer, std::optional<QMessageBox::ButtonRole> role) {
-  QTimer::singleShot(0, [&answer, role] {
+void answerNextBox(BoxAnswer& answer, std::optional<QMessageBox::ButtonRole> role, int key = Qt::Key_Escape) {
+  QTimer::singleShot(0, [&answer, role, key] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     QStringList buttons;
     for (QAbstractButton* b : box->buttons()) buttons << b->text();
     answer = {box->text(), box->windowTitle(), buttons.join(u'|'), true};
-    if (!role) return QTest::keyClick(box, Qt::Key_Escape);
+    if (!role) return QTest::keyClick(box, Qt::Key(key));
     for (QAbstractButton* b : box->buttons())
       if (box->buttonRole(b) == *role) return b->click();
     FAIL() << "no button of that role";
@@ -232,11 +232,14 @@ TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
   EXPECT_TRUE(first.buttons.contains(QStringLiteral("Выйти без сохранения"))) << first.buttons.toStdString();
   EXPECT_TRUE(w.isVisible()) << "the close is abandoned";
 
-  BoxAnswer escaped;
-  answerNextBox(escaped, std::nullopt);
-  EXPECT_FALSE(w.close()) << "Escape cancels the close, as it cancels everywhere else";
-  EXPECT_TRUE(escaped.seen);
-  EXPECT_TRUE(w.isVisible());
+  for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+    BoxAnswer keyed;
+    answerNextBox(keyed, std::nullopt, key);
+    EXPECT_FALSE(w.close()) << "Escape cancels the close, as it cancels everywhere else, and Enter keeps playing: "
+                            << key;
+    EXPECT_TRUE(keyed.seen);
+    EXPECT_TRUE(w.isVisible());
+  }
 
   w.ApplyLanguage(2);
   BoxAnswer second;
