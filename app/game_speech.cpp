@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <utility>
 
+#include "frame/accessible_factory.h"
 #include "frame/announce.h"
 #include "frame/boardpanel.h"
 #include "frame/text_fill.h"
@@ -26,8 +27,7 @@ GameSpeech::GameSpeech(BoardPanel* board, BevelPanel* counter)
                                                builtInText(lang::MovedText),    builtInText(lang::NotMovedText),
                                                builtInText(lang::SolvedText),   builtInText(lang::NewGameText),
                                                builtInText(lang::CounterText)} {
-  static const bool factoryInstalled = (QAccessible::installFactory(mainWindowInterface), true);
-  (void)factoryInstalled;
+  installAccessibleFactory(mainWindowInterface);
   board_->setCellText(builtInText(lang::CellText));
   board_->setEmptyCellText(builtInText(lang::EmptyCellText));
   counter_->setAccessibleRole(QAccessible::StaticText);

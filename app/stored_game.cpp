@@ -24,8 +24,27 @@ extern "C" void saveExitCopy() {
 
 }  // namespace
 
+const std::vector<store::SavedValue>& storedGameValues() {
+  static const std::vector<store::SavedValue> values = [] {
+    using Type = store::SavedValue::Type;
+    std::vector<store::SavedValue> list;
+    for (int n = 1; n <= 10; ++n) {
+      list.push_back({"User" + std::to_string(n), Type::string});
+      list.push_back({"Num" + std::to_string(n), Type::string});
+    }
+    list.push_back({"TrueColor", Type::binaryDouble});
+    list.push_back({"FalseColor", Type::binaryDouble});
+    list.push_back({"LngNum", Type::dword});
+    return list;
+  }();
+  return values;
+}
+
 store::RegistryKey openGameKey(const std::filesystem::path& regFile) {
-  return store::RegistryKey("SOFTWARE\\Norvane\\Квадрон v3.0", regFile.empty() ? store::defaultRegFile() : regFile);
+  store::RegFileOptions options;
+  if (!regFile.empty()) options.regFile = regFile;
+  options.savedValues = storedGameValues();
+  return store::RegistryKey("SOFTWARE\\Norvane\\Квадрон v3.0", std::move(options));
 }
 
 void saveStoredGame(const StoredGame& game, const std::filesystem::path& regFile) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/registry.h"
 
@@ -17,6 +18,10 @@ struct StoredGame {
   std::int32_t lngNum = 0;
   bool operator==(const StoredGame&) const = default;
 };
+
+// The 23 values a save writes, in its order: ten record holders and their
+// move counts as strings, the two colours as doubles, the language as a DWORD.
+const std::vector<store::SavedValue>& storedGameValues();
 
 // The game's key, SOFTWARE\Norvane\Квадрон v3.0 under the current user;
 // `regFile` empty: the user's own key file where there is no registry.

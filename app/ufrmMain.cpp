@@ -39,13 +39,14 @@ solver::Board boardOf(const TfrmMain& window) {
   solver::Board board{};
   for (int n = 1; n <= 15; ++n) {
     const BevelPanel* tile = window.tile(n);
-    board[std::size_t((tile->y() - 8) / TileStep * 4 + (tile->x() - 8) / TileStep)] = std::uint8_t(n);
+    const int cell = rules::cellIndex({tile->x(), tile->y()}, TileStep);
+    if (cell >= 0) board[std::size_t(cell)] = std::uint8_t(n);
   }
   return board;
 }
 
 BoardPanel* makeBoard(QWidget* parent) {
-  auto* board = new BoardPanel(parent, 4, 4, QPoint(8, 8), TileStep);
+  auto* board = new BoardPanel(parent, 4, 4, QPoint(rules::firstCell.left, rules::firstCell.top), TileStep);
   board->setObjectName(QStringLiteral("ParentPanel"));
   board->setGeometry(8, 71, 244, 244);
   board->setBevels(BevelPanel::Bevel::Lowered);

@@ -6,6 +6,7 @@
 #include "app/ufrmMain.h"
 #include "frame/fonts.h"
 #include "frame/hints.h"
+#include "game/rules.h"
 #include "lang/language.h"
 
 void TfrmMain::layOut() {
@@ -33,9 +34,8 @@ void TfrmMain::layOut() {
 
   const QFont tileFont = pixelFont(tileFamily, 21, true);
   for (int n = 1; n <= 16; ++n) {
-    const int col = (n - 1) % 4, row = (n - 1) / 4;
-    auto* tile =
-        makePanel(ParentPanel, "", QRect(8 + TileStep * col, 8 + TileStep * row, 57, 57), BevelPanel::Bevel::Raised);
+    const rules::Cell cell = rules::cellAt(n - 1, TileStep);
+    auto* tile = makePanel(ParentPanel, "", QRect(cell.left, cell.top, 57, 57), BevelPanel::Bevel::Raised);
     tile->setObjectName(QStringLiteral("Panel%1").arg(n));
     tile->setCaption(QString::number(n));
     tile->setFont(tileFont);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "frame/accessible_factory.h"
 #include "frame/announce.h"
 
 namespace {
@@ -88,8 +89,7 @@ QAccessibleInterface* bevelPanelInterface(const QString& className, QObject* obj
 }  // namespace
 
 BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {
-  static const bool factoryInstalled = (QAccessible::installFactory(bevelPanelInterface), true);
-  (void)factoryInstalled;
+  installAccessibleFactory(bevelPanelInterface);
 }
 
 void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "frame/accessible_factory.h"
 #include "frame/announce.h"
 #include "frame/text_fill.h"
 
@@ -179,8 +180,7 @@ BoardPanel::BoardPanel(QWidget* parent, int rows, int columns, QPoint firstCell,
       step_(step),
       cellIds_(std::size_t(2 * rows * columns), 0),
       twins_(std::size_t(rows * columns), 0) {
-  static const bool factoryInstalled = (QAccessible::installFactory(boardInterface), true);
-  (void)factoryInstalled;
+  installAccessibleFactory(boardInterface);
   setFocusPolicy(Qt::StrongFocus);
 }
 

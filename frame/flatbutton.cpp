@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
+#include "frame/accessible_factory.h"
 #include "frame/colors.h"
 #include "frame/focus_cues.h"
 #include "frame/fonts.h"
@@ -60,8 +61,7 @@ QAccessibleInterface* flatButtonInterface(const QString& className, QObject* obj
 }  // namespace
 
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
-  static const bool factoryInstalled = (QAccessible::installFactory(flatButtonInterface), true);
-  (void)factoryInstalled;
+  installAccessibleFactory(flatButtonInterface);
   watchFocusCues();
   setAutoRaise(true);
   setFocusPolicy(Qt::TabFocus);

@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 
+#include "frame/accessible_factory.h"
 #include "frame/announce.h"
 
 namespace {
@@ -31,8 +32,7 @@ QAccessibleInterface* statusBarInterface(const QString& className, QObject* obje
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
-  static const bool factoryInstalled = (QAccessible::installFactory(statusBarInterface), true);
-  (void)factoryInstalled;
+  installAccessibleFactory(statusBarInterface);
 }
 
 void StatusBar::setEmptyName(const QString& name) {

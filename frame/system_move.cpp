@@ -7,6 +7,7 @@
 #if defined(KVADRON_X11)
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,12 @@
 
 void startSystemMove(QWindow* window) {
   if (window) window->startSystemMove();
+}
+
+std::array<std::uint32_t, 5> moveCancelData() {
+  constexpr std::uint32_t cancel = 11;             // _NET_WM_MOVERESIZE_CANCEL
+  constexpr std::uint32_t normalApplication = 1;  // the request's source
+  return {0, 0, cancel, 0, normalApplication};
 }
 
 #if defined(KVADRON_X11)
@@ -64,8 +71,8 @@ void cancelSystemMove(QWindow* window) {
   message.format = 32;
   message.window = id;
   message.type = moveResize;
-  message.data.data32[2] = 11;  // _NET_WM_MOVERESIZE_CANCEL
-  message.data.data32[4] = 1;   // from a normal application
+  const auto data = moveCancelData();
+  std::copy(data.begin(), data.end(), message.data.data32);
   // The message goes to the root of the window's own screen.
   xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));

@@ -3,6 +3,9 @@
 // window manager has taken the pointer.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 class QWindow;
 
 // Asks the window manager to move `window` with the pointer until the button
@@ -14,3 +17,8 @@ void startSystemMove(QWindow* window);
 // window manager takes the pointer over; the window manager, which then never
 // sees it, would move the window with the pointer until the next click.
 void cancelSystemMove(QWindow* window);
+
+// The five numbers of the extended window manager hints' _NET_WM_MOVERESIZE
+// message that cancelSystemMove sends: no position, the action that calls a
+// move off, no button, and a request from a normal application.
+std::array<std::uint32_t, 5> moveCancelData();

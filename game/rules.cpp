@@ -5,12 +5,23 @@
 
 namespace rules {
 
+Cell cellAt(int index, int step) {
+  return {firstCell.left + index % 4 * step, firstCell.top + index / 4 * step};
+}
+
+int cellIndex(Cell at, int step) {
+  const int left = at.left - firstCell.left, top = at.top - firstCell.top;
+  if (left < 0 || top < 0 || left % step != 0 || top % step != 0) return -1;
+  const int column = left / step, row = top / step;
+  return column < 4 && row < 4 ? row * 4 + column : -1;
+}
+
 Cell homeCell(int number, int step) {
   int column = number % 4;
   if (column == 0) column = 4;
   // The row is number / 4 rounded up, taken as a fraction: 4 -> 1, 5 -> 2.
   const int row = number <= 4 ? 1 : number <= 8 ? 2 : number <= 12 ? 3 : 4;
-  return {(column - 1) * step + 8, (row - 1) * step + 8};
+  return {(column - 1) * step + firstCell.left, (row - 1) * step + firstCell.top};
 }
 
 int tileNumber(const std::string& caption) {

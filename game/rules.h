@@ -15,8 +15,16 @@ struct Cell {
   friend bool operator==(Cell, Cell) = default;
 };
 
-// The cell where tile `number` belongs in the solved order, for cells
-// `step` pixels apart starting at 8.
+// The board: 4 x 4 cells `step` pixels apart, the first at (8, 8) in the
+// board's panel. Where a cell begins, and which cell begins at a place, are
+// read here alone.
+inline constexpr Cell firstCell = {8, 8};
+// Where cell `index` (0 to 15, row by row) begins.
+Cell cellAt(int index, int step);
+// The cell (0 to 15) that begins at `at`; -1 where none does.
+int cellIndex(Cell at, int step);
+
+// The cell where tile `number` belongs in the solved order.
 Cell homeCell(int number, int step);
 
 // The tile number a caption names ("7" -> 7); 0 when it names none.

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/key_options.h"
 #include "store/raw_value.h"
-#include "store/registry.h"
 
 namespace store::detail {
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "text/codec.h"
+
 namespace store::detail {
 
 namespace {
@@ -20,21 +22,18 @@ constexpr std::uint8_t saveMark[] = {'K', 'V', 'J', '1'};
 constexpr std::uint8_t undoMark[] = {'K', 'V', 'U', '1'};
 constexpr std::size_t markSize = std::size(saveMark);
 
-// The game stores 23 values, each once: no journal of ours holds more.
-constexpr std::uint32_t mostEntries = 23;
-
-// Whether the game stores `value` under `name`: "User1" to "User10" and
-// "Num1" to "Num10" as strings, the two colours as 8-byte binaries, the
-// language as a DWORD. No such name holds a NUL or is the journal's own.
-bool gameValue(std::u16string_view name, const RawValue& value) {
-  const auto numbered = [&](std::u16string_view prefix) {
-    if (!name.starts_with(prefix)) return false;
-    const std::u16string_view n = name.substr(prefix.size());
-    return (n.size() == 1 && n[0] >= u'1' && n[0] <= u'9') || n == u"10";
-  };
-  if (numbered(u"User") || numbered(u"Num")) return value.type == typeString;
-  if (name == u"TrueColor" || name == u"FalseColor") return value.type == typeBinary && value.data.size() == 8;
-  if (name == u"LngNum") return value.type == typeDword && value.data.size() == 4;
+// Whether a save that writes `saved` stores `value` under `name`: a string
+// as REG_SZ, a double as an 8-byte binary, a DWORD as 4 bytes. A name that
+// holds a NUL, or is the journal's own, the store never writes.
+bool savedValue(std::u16string_view name, const RawValue& value, std::span<const SavedValue> saved) {
+  if (name.find(u'\0') != std::u16string_view::npos || name == journalName) return false;
+  const auto found = std::ranges::find_if(saved, [&](const SavedValue& s) { return codec::utf8ToUtf16(s.name) == name; });
+  if (found == saved.end()) return false;
+  switch (found->type) {
+    case SavedValue::Type::string: return value.type == typeString;
+    case SavedValue::Type::binaryDouble: return value.type == typeBinary && value.data.size() == 8;
+    case SavedValue::Type::dword: return value.type == typeDword && value.data.size() == 4;
+  }
   return false;
 }
 
@@ -112,7 +111,7 @@ std::vector<std::uint8_t> encodeJournal(const Journal& journal) {
   return out;
 }
 
-std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes) {
+std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes, std::span<const SavedValue> saved) {
   if (bytes.size() < markSize + 8) return std::nullopt;
   Journal journal;
   if (std::ranges::equal(bytes.first(markSize), saveMark)) {
@@ -127,7 +126,7 @@ std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes) {
 
   Reader reader(body.subspan(markSize));
   const std::uint32_t count = reader.get32();
-  if (count > mostEntries) return std::nullopt;
+  if (count > saved.size()) return std::nullopt;  // each saved value at most once
   for (std::uint32_t i = 0; i < count && reader.good(); ++i) {
     JournalEntry entry;
     const std::uint32_t units = reader.get32();
@@ -141,8 +140,8 @@ std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes) {
     auto after = reader.getValue();
     if (!after || (hasBefore[0] == 1 && !entry.before)) return std::nullopt;
     entry.after = std::move(*after);
-    // What the game stores, each name once; the value before may be anything the key held.
-    if (!gameValue(entry.name, entry.after)) return std::nullopt;
+    // What a save stores, each name once; the value before may be anything the key held.
+    if (!savedValue(entry.name, entry.after, saved)) return std::nullopt;
     if (std::ranges::any_of(journal.entries, [&](const JournalEntry& seen) { return seen.name == entry.name; }))
       return std::nullopt;
     journal.entries.push_back(std::move(entry));

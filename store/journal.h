@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/key_options.h"
 #include "store/raw_value.h"
 
 namespace store::detail {
@@ -42,9 +43,9 @@ struct Journal {
 std::vector<std::uint8_t> encodeJournal(const Journal& journal);
 // None for anything this program does not write: bytes cut short, changed or
 // added to, a value of some other kind, or a journal of anything but the
-// game's own values (the 23 names, each once, its "after" of the type the
-// game stores).
-std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes);
+// values its saves write (`saved`, each name at most once, its "after" of
+// the type the save stores).
+std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes, std::span<const SavedValue> saved);
 // Whether bytes that are no journal of this version carry the mark of one
 // from another version of the game: that version can still finish it.
 bool journalOfAnotherVersion(std::span<const std::uint8_t> bytes);

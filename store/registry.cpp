@@ -1,4 +1,6 @@
 // The registry key's value rules, the same on every platform.
+#include "store/registry.h"
+
 #include <algorithm>
 #include <bit>
 

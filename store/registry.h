@@ -1,14 +1,14 @@
 // The per-user registry key that holds the game's settings and records.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "store/key_options.h"
 
 namespace store {
 
@@ -20,31 +20,6 @@ class RegistryError : public std::runtime_error {
 namespace detail {
 class KeyBackend;
 }
-
-// Where the key lives on a system without a Windows registry:
-// $XDG_CONFIG_HOME (default ~/.config)/Norvane/kvadron.reg. Empty on Windows.
-std::filesystem::path defaultRegFile();
-
-// How the key is kept.
-struct RegFileOptions {
-  // Where there is no Windows registry; ignored on Windows.
-  std::filesystem::path regFile = defaultRegFile();
-  // Runs once the whole save is written beside the old values (the new file,
-  // flushed; in the Windows registry, the save's journal) and before it
-  // replaces them; returning false fails the save there, as a full disk
-  // would, and nothing of it is stored. For tests.
-  std::function<bool()> beforeReplace;
-  // How long a save, and in the Windows registry the opening of the key,
-  // waits for another running copy of the game to finish its own save
-  // before it fails (a save) or reads without finishing a save cut short
-  // (an opening).
-  std::chrono::milliseconds lockPatience = std::chrono::seconds(5);
-  // In the Windows registry: runs before each change the store makes to a
-  // value of the key (its journal's included, and those that finish a save
-  // cut short), with the value's name; returning false fails that change, as
-  // a full registry would. For tests.
-  std::function<bool(const std::string& name)> beforeEachWrite = {};
-};
 
 class RegistryKey {
  public:

@@ -91,7 +91,8 @@ class WindowsKeyBackend final : public KeyBackend {
         lockName_(std::move(lockName)),
         beforeReplace_(std::move(options.beforeReplace)),
         beforeEachWrite_(std::move(options.beforeEachWrite)),
-        lockPatience_(options.lockPatience) {}
+        lockPatience_(options.lockPatience),
+        savedValues_(std::move(options.savedValues)) {}
   WindowsKeyBackend(const WindowsKeyBackend&) = delete;
   WindowsKeyBackend& operator=(const WindowsKeyBackend&) = delete;
   ~WindowsKeyBackend() override { RegCloseKey(key_); }
@@ -182,7 +183,7 @@ class WindowsKeyBackend final : public KeyBackend {
   std::optional<Journal> usableJournal() const {
     const auto found = read(journalName);
     if (!found || found->type != typeBinary) return std::nullopt;
-    auto journal = decodeJournal(found->data);
+    auto journal = decodeJournal(found->data, savedValues_);
     if (journal && !journalStillApplies(*journal, [this](std::u16string_view name) { return read(name); }))
       journal.reset();
     return journal;
@@ -308,6 +309,7 @@ class WindowsKeyBackend final : public KeyBackend {
   std::function<bool()> beforeReplace_;
   std::function<bool(const std::string&)> beforeEachWrite_;
   std::chrono::milliseconds lockPatience_;
+  std::vector<SavedValue> savedValues_;                      // what a journal of the program's may hold
   std::vector<std::pair<std::u16string, RawValue>> staged_;  // the writes not committed yet, in their order
   std::optional<Journal> pending_;                           // a journal left that could not be finished
   std::optional<RawValue> otherVersion_;                     // another version's journal, left alone

@@ -14,6 +14,13 @@ TEST(BoardRules, HomeCellOfEveryTileIsItsBuiltCell) {
   }
 }
 
+TEST(BoardRules, EachCellIsReadBackAndNoPlaceBetweenThem) {
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(rules::cellIndex(rules::cellAt(i, 57), 57), i) << "cell " << i;
+  EXPECT_EQ(rules::cellAt(6, 57), (Cell{122, 65}));
+  for (const Cell off : {Cell{9, 8}, Cell{8, 64}, Cell{-49, 8}, Cell{236, 8}, Cell{8, 236}, Cell{7, 7}})
+    EXPECT_EQ(rules::cellIndex(off, 57), -1) << off.left << "," << off.top;
+}
+
 TEST(BoardRules, TileNumberReadsOnlyWholeNumbers) {
   EXPECT_EQ(rules::tileNumber("10"), 10);
   EXPECT_EQ(rules::tileNumber("16"), 16);

@@ -25,6 +25,27 @@ inline double trueColorOf(int table) { return 255 + table; }
 inline double falseColorOf(int table) { return -2147483640.0 + table; }
 inline std::uint32_t lngNumOf(int table) { return 1u + table; }
 
+// The values the game's saves write, as it hands them to the store.
+inline std::vector<store::SavedValue> savedValues() {
+  using Type = store::SavedValue::Type;
+  std::vector<store::SavedValue> values;
+  for (int n = 1; n <= 10; ++n) {
+    values.push_back({"User" + std::to_string(n), Type::string});
+    values.push_back({"Num" + std::to_string(n), Type::string});
+  }
+  values.push_back({"TrueColor", Type::binaryDouble});
+  values.push_back({"FalseColor", Type::binaryDouble});
+  values.push_back({"LngNum", Type::dword});
+  return values;
+}
+
+// The key opened as the game opens it: its values handed in.
+inline store::RegFileOptions gameOptions() {
+  store::RegFileOptions options{{}, {}};
+  options.savedValues = savedValues();
+  return options;
+}
+
 // What the game's close writes, in its order.
 inline void writeTable(store::RegistryKey& key, int table) {
   for (int n = 1; n <= 10; ++n) {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,11 +19,20 @@
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
 #include "frame/accelerators.h"
+#include "frame/announce.h"
 #include "frame/app_icon.h"
 #include "frame/keyboard_layouts.h"
+#include "frame/native_pointer.h"
 #include "frame/paint_throttle.h"
+#include "frame/quiet_progress.h"
+#include "frame/statusbar.h"
+#include "frame/system_move.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
+
+#if defined(__unix__) && !defined(__APPLE__)
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -293,3 +303,120 @@ TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {
         << size.width() << " pixels: the raw pixels are out of date (tools/make-icon-pixels.sh)";
   }
 }
+
+// Notes the progress the quiet bar showed at each of its paints.
+class PaintedProgress : public QObject {
+ public:
+  explicit PaintedProgress(QuietProgressBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+  std::vector<int> painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted.push_back(bar_->progress());
+    return false;
+  }
+
+ private:
+  QuietProgressBar* const bar_;
+};
+
+TEST(Frame, TheQuietProgressBarPaintsWhatAPlainOneShowsOncePerChunkAndItsEnds) {
+  QuietProgressBar quiet;
+  QProgressBar plain;
+  for (QProgressBar* bar : {static_cast<QProgressBar*>(&quiet), &plain}) {
+    bar->setRange(0, 102);  // a full bar that no chunk of 4 steps reaches
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->resize(244, 18);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+  }
+  QCoreApplication::processEvents();
+  PaintedProgress log(&quiet);
+  // A burst of steps with no event handled between them, as the shuffle makes.
+  for (int progress = 1; progress <= 102; ++progress) quiet.setProgress(progress);
+  ASSERT_FALSE(log.painted.empty());
+  EXPECT_EQ(log.painted.back(), 102) << "the full bar is painted at once";
+  EXPECT_LE(log.painted.size(), 40u) << "a paint for a step that draws no new chunk";
+  EXPECT_GE(log.painted.size(), 10u) << "the steps between the ends are painted too";
+  EXPECT_EQ(quiet.value(), 0) << "what a reader reads stays as it was";
+  for (const int progress : {50, 102}) {
+    quiet.setProgress(progress);
+    plain.setValue(progress);
+    EXPECT_EQ(quiet.grab().toImage(), plain.grab().toImage()) << "at " << progress;
+  }
+}
+
+TEST(Frame, TheStatusBarTellsItsNewEmptyNameOnlyWhenItChangesWhileNoHintShows) {
+  int told = 0;
+  StatusBar bar;
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::NameChanged && event.object() == &bar) ++told;
+  });
+  const struct {
+    const char* hint;  // the message shown, "" for none
+    const char* name;
+    int told;
+  } steps[] = {
+      {"", "Строка состояния", 1},
+      {"", "Строка состояния", 0},  // a language applied again changes nothing
+      {"Начать новую игру", "Status bar", 0},  // the hint is the bar's name meanwhile
+      {"", "Status bar", 0},
+      {"", "Рядок стану", 1},
+  };
+  for (const auto& step : steps) {
+    if (*step.hint) {
+      bar.showMessage(QString::fromUtf8(step.hint));
+    } else {
+      bar.clearMessage();
+    }
+    told = 0;
+    bar.setEmptyName(QString::fromUtf8(step.name));
+    EXPECT_EQ(told, step.told) << step.name << (*step.hint ? " under a hint" : "");
+    EXPECT_EQ(bar.emptyName(), QString::fromUtf8(step.name));
+  }
+  setAnnouncementListener(nullptr);
+}
+
+// The extended window manager hints number the actions: 8 moves the window, 11 calls a move off.
+TEST(Frame, CallingOffAWindowMoveAsksTheWindowManagerToCancelNotToMove) {
+  EXPECT_EQ(moveCancelData(), (std::array<std::uint32_t, 5>{0, 0, 11, 0, 1}));
+}
+
+#if defined(__unix__) && !defined(__APPLE__)
+// The X server's events as the native event filter gets them. Without an X
+// server (these tests draw offscreen) no extension is the input extension.
+TEST(Frame, OnlyTheServersPointerEventsAreReadAsThePointers) {
+  const auto core = [](std::uint8_t type, std::uint8_t mode = 0) {
+    xcb_enter_notify_event_t event{};  // as large as any core event
+    event.response_type = type;
+    event.mode = mode;
+    return pointerReport("xcb_generic_event_t", &event);
+  };
+  const auto generic = [](std::uint8_t extension, std::uint16_t type) {
+    xcb_ge_generic_event_t event{};
+    event.response_type = XCB_GE_GENERIC;
+    event.extension = extension;
+    event.event_type = type;
+    return pointerReport("xcb_generic_event_t", &event);
+  };
+  const struct {
+    PointerReport report, expected;
+    const char* shows;
+  } rows[] = {
+      {core(XCB_MOTION_NOTIFY), PointerReport::Look, "a motion"},
+      {core(XCB_MOTION_NOTIFY | 0x80), PointerReport::Look, "a motion sent by a client"},
+      {core(XCB_ENTER_NOTIFY), PointerReport::Look, "an enter"},
+      {core(XCB_LEAVE_NOTIFY), PointerReport::Left, "a leave"},
+      {core(XCB_ENTER_NOTIFY, XCB_NOTIFY_MODE_GRAB), PointerReport::None, "an enter of a grab"},
+      {core(XCB_LEAVE_NOTIFY, XCB_NOTIFY_MODE_UNGRAB), PointerReport::None, "a leave of an ungrab"},
+      {core(XCB_KEY_PRESS), PointerReport::None, "a key"},
+      {generic(147, XCB_MOTION_NOTIFY), PointerReport::None, "another extension's event 6"},
+      {generic(0, XCB_LEAVE_NOTIFY), PointerReport::None, "an extension 0's event 8"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.report, row.expected) << row.shows;
+  xcb_enter_notify_event_t motion{};
+  motion.response_type = XCB_MOTION_NOTIFY;
+  EXPECT_EQ(pointerReport("windows_generic_MSG", &motion), PointerReport::None) << "another platform's event";
+}
+#endif

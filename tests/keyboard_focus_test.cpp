@@ -84,21 +84,46 @@ TEST_F(KeyboardFocus, TheMainWindowDrawsAFocusOnlyOnceTheKeyboardMovedItAndTabGo
   EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(KeyboardFocus, TheFocusedControlIsRepaintedWhenItsCueComesOrGoes) {
+  MainWindowHarness w;
+  showActive(w.window.get());
+  w->btnNew->setFocus();
+  QCoreApplication::processEvents();
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  w->btnNew->installEventFilter(&counter);
+  for (const bool shown : {true, false}) {
+    counter.paints = 0;
+    setFocusCuesShown(shown);
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1) << (shown ? "the cue comes" : "the cue goes");
+  }
+}
+
 TEST_F(KeyboardFocus, EnterClosesADialogWhoseFocusIsOnNoButton) {
-  const auto enterCloses = [](auto& d, QWidget* focus) {
-    showActive(d.get());
-    EXPECT_EQ(d->focusWidget(), focus) << d->metaObject()->className();
-    key(d.get(), Qt::Key_Return);
-    EXPECT_FALSE(d->isVisible()) << d->metaObject()->className();
-  };
-  DialogHarness<TfrmAbout> about;
-  enterCloses(about, about->memoAbout);
-  DialogHarness<TfrmLicense> licence;
-  enterCloses(licence, licence->memoLicense);
-  DialogHarness<TfrmOptions> options;
-  enterCloses(options, options->lstLang);
-  DialogHarness<TfrmRecords> records;
-  enterCloses(records, records->lstRecords);
+  // Enter of the main block, and the keypad's.
+  for (const auto& [k, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                     std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+    const auto enterCloses = [k, modifiers](auto& d, QWidget* focus) {
+      showActive(d.get());
+      EXPECT_EQ(d->focusWidget(), focus) << d->metaObject()->className();
+      sendKey(d.get(), k, modifiers, 0, QStringLiteral("\r"));
+      EXPECT_FALSE(d->isVisible()) << d->metaObject()->className() << ", key " << k;
+    };
+    DialogHarness<TfrmAbout> about;
+    enterCloses(about, about->memoAbout);
+    DialogHarness<TfrmLicense> licence;
+    enterCloses(licence, licence->memoLicense);
+    DialogHarness<TfrmOptions> options;
+    enterCloses(options, options->lstLang);
+    DialogHarness<TfrmRecords> records;
+    enterCloses(records, records->lstRecords);
+  }
 }
 
 TEST_F(KeyboardFocus, RecordsTabsPastTheStripsCloseAndEnterPressesTheButtonWhoseFocusIsDrawn) {

@@ -9,6 +9,7 @@
 
 #include "lang/decode.h"
 #include "lang/language.h"
+#include "lang/plural.h"
 
 namespace fs = std::filesystem;
 
@@ -209,12 +210,27 @@ TEST(LangShipped, TranslationsKeepEveryNumberTheTextNames) {
   }
 }
 
-TEST(LangShipped, EachLanguageNamesItsLocale) {
+TEST(LangShipped, EachLanguageNamesItsLocaleAndCountsMovesByItsRule) {
   const lang::Profile profile = lang::Profile::load(ShippedFile);
-  const std::vector<std::string> expected = {"ru", "en", "uk", "be", "de"};
-  ASSERT_EQ(lang::languageList(profile).size(), expected.size());
-  for (std::size_t n = 1; n <= expected.size(); ++n)
-    EXPECT_EQ(lang::languageLocale(profile, int(n)), expected[n - 1]) << "language " << n;
+  const struct {
+    const char* locale;
+    const char* counted[4];  // 1, 2, 5 and 21 moves
+  } expected[] = {
+      {"ru", {"1 ход", "2 хода", "5 ходов", "21 ход"}},   {"en", {"1 move", "2 moves", "5 moves", "21 moves"}},
+      {"uk", {"1 хід", "2 ходи", "5 ходів", "21 хід"}},   {"be", {"1 ход", "2 хады", "5 хадоў", "21 ход"}},
+      {"de", {"1 Zug", "2 Züge", "5 Züge", "21 Züge"}},
+  };
+  const auto rows = lang::languageList(profile);
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (std::size_t n = 1; n <= rows.size(); ++n) {
+    const auto& e = expected[n - 1];
+    const std::string locale = lang::languageLocale(profile, int(n));
+    EXPECT_EQ(locale, e.locale) << "language " << n;
+    const std::string forms = profile.readString(rows[n - 1].section, "frmMain.help.moves", "");
+    const long long counts[] = {1, 2, 5, 21};
+    for (std::size_t i = 0; i < std::size(counts); ++i)
+      EXPECT_EQ(lang::countedText(forms, locale, counts[i]), e.counted[i]) << rows[n - 1].section;
+  }
 }
 
 TEST(LangShipped, EachButtonOfAWindowHasItsOwnAccelerator) {

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QCursor>
 #include <QStatusBar>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "frame/hints.h"
@@ -50,6 +52,15 @@ TEST(MainLanguage, ShippedEnglishReplacesEveryText) {
   EXPECT_NE(t.closeHint, QStringLiteral("Закрыть"));
   w->ApplyLanguage(1);
   expectBuiltIn(*w.window);
+
+  // The hint under the pointer is shown in the language applied, with no move of the pointer.
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+  QCursor::setPos(w->btnNew->mapToGlobal(QPoint(3, 3)));
+  movePointer(w->btnNew, QPoint(3, 3));
+  ASSERT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Начать новую игру"));
+  w->ApplyLanguage(2);
+  EXPECT_EQ(w->StatusBar1->currentMessage(), QStringLiteral("Start a new game"));
 }
 
 TEST(MainLanguage, MissingFileOrSectionChangesNothing) {

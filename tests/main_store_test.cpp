@@ -21,8 +21,11 @@
 #include <sstream>
 
 #include "app/session_end.h"
+#include "app/stored_game.h"
+#include "store/regfile.h"
 #include "store/registry.h"
 #include "tests/main_window_support.h"
+#include "text/codec.h"
 
 namespace {
 
@@ -43,19 +46,19 @@ std::string bytesOf(const std::filesystem::path& file) {
 }
 
 // Answers the next modal message box by clicking the button with `role`, or
-// with the Escape key where no role is given, after noting its texts.
+// with `key` (Escape unless said) where no role is given, after noting its texts.
 struct BoxAnswer {
   QString text, caption, buttons;
   bool seen = false;
 };
-void answerNextBox(BoxAnswer& answer, std::optional<QMessageBox::ButtonRole> role) {
-  QTimer::singleShot(0, [&answer, role] {
+void answerNextBox(BoxAnswer& answer, std::optional<QMessageBox::ButtonRole> role, int key = Qt::Key_Escape) {
+  QTimer::singleShot(0, [&answer, role, key] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     QStringList buttons;
     for (QAbstractButton* b : box->buttons()) buttons << b->text();
     answer = {box->text(), box->windowTitle(), buttons.join(u'|'), true};
-    if (!role) return QTest::keyClick(box, Qt::Key_Escape);
+    if (!role) return QTest::keyClick(box, Qt::Key(key));
     for (QAbstractButton* b : box->buttons())
       if (box->buttonRole(b) == *role) return b->click();
     FAIL() << "no button of that role";
@@ -89,6 +92,22 @@ TEST(MainStore, FirstRunHasTheDefaultsAndTheFirstCloseWritesAll23Values) {
   EXPECT_EQ(key.readBinaryDouble("TrueColor"), 255.0);
   EXPECT_EQ(key.readBinaryDouble("FalseColor"), double(colorRGB(1, 2, 3)));
   EXPECT_EQ(key.readDword("LngNum"), 3u);
+  // What the game tells the store its saves write, so that a journal of them
+  // is trusted, is what the close wrote: those names, in that order, of those types.
+  const std::string raw = bytesOf(regFileOf(w));
+  const auto file = store::detail::parseRegFile(std::vector<std::uint8_t>(raw.begin(), raw.end()));
+  ASSERT_EQ(file.document.sections.size(), 1u);
+  const auto& written = file.document.sections[0].entries;
+  ASSERT_EQ(written.size(), storedGameValues().size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto& [name, type] = storedGameValues()[i];
+    EXPECT_EQ(codec::utf16ToUtf8(std::get<store::detail::RegValue>(written[i]).name), name);
+    switch (type) {
+      case store::SavedValue::Type::string: EXPECT_NO_THROW(key.readString(name)) << name; break;
+      case store::SavedValue::Type::binaryDouble: EXPECT_NO_THROW(key.readBinaryDouble(name)) << name; break;
+      case store::SavedValue::Type::dword: EXPECT_NO_THROW(key.readDword(name)) << name; break;
+    }
+  }
   // The system colour is stored as the negative number it is as a signed value.
   MainWindowHarness again;
   again->close();
@@ -213,11 +232,14 @@ TEST(MainStore, AFailedSaveKeepsTheGameGoingUntilThePlayerEndsWithoutSaving) {
   EXPECT_TRUE(first.buttons.contains(QStringLiteral("Выйти без сохранения"))) << first.buttons.toStdString();
   EXPECT_TRUE(w.isVisible()) << "the close is abandoned";
 
-  BoxAnswer escaped;
-  answerNextBox(escaped, std::nullopt);
-  EXPECT_FALSE(w.close()) << "Escape cancels the close, as it cancels everywhere else";
-  EXPECT_TRUE(escaped.seen);
-  EXPECT_TRUE(w.isVisible());
+  for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+    BoxAnswer keyed;
+    answerNextBox(keyed, std::nullopt, key);
+    EXPECT_FALSE(w.close()) << "Escape cancels the close, as it cancels everywhere else, and Enter keeps playing: "
+                            << key;
+    EXPECT_TRUE(keyed.seen);
+    EXPECT_TRUE(w.isVisible());
+  }
 
   w.ApplyLanguage(2);
   BoxAnswer second;

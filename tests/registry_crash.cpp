@@ -71,7 +71,7 @@ struct Signal {
 // A slow one waits a millisecond before each change to the key, as a busy
 // registry may, so that two saves made at once overlap every time.
 int closeTogether(const RunKey& key, int table, volatile Signal* signal, bool slow) {
-  store::RegFileOptions options{{}, {}};
+  store::RegFileOptions options = crashtest::gameOptions();
   if (slow) {
     options.beforeEachWrite = [](const std::string&) {
       Sleep(1);
@@ -96,7 +96,7 @@ int closeTogether(const RunKey& key, int table, volatile Signal* signal, bool sl
 // there, and ends itself at that finishing's `at`th write; exits 0 when the
 // finishing has fewer writes.
 int endFinishing(const RunKey& key, int at) {
-  store::RegFileOptions options{{}, {}};
+  store::RegFileOptions options = crashtest::gameOptions();
   int writes = 0;
   options.beforeEachWrite = [&](const std::string&) {
     if (++writes == at) TerminateProcess(GetCurrentProcess(), endedHard);
@@ -110,7 +110,7 @@ int endFinishing(const RunKey& key, int at) {
 // save fails and is rolled back, and ends itself at the rollback's `at`th
 // write; exits 0 when the rollback has fewer writes.
 int endRollback(const RunKey& key, int at) {
-  store::RegFileOptions options{{}, {}};
+  store::RegFileOptions options = crashtest::gameOptions();
   int writesAfterRefusal = -1;  // none refused yet
   options.beforeEachWrite = [&](const std::string& name) {
     if (writesAfterRefusal < 0) {
@@ -148,7 +148,7 @@ int saveChild(const RunKey& key, const std::string& how, const std::wstring& sig
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   const long long start = now(frequency, 1'000'000);
-  store::RegFileOptions options{{}, {}};
+  store::RegFileOptions options = crashtest::gameOptions();
   if (how == "first-write") {
     options.beforeReplace = [] {
       TerminateProcess(GetCurrentProcess(), endedHard);
@@ -203,7 +203,7 @@ Seen look(const RunKey& key) {
   seen.journalLeft = readRaw(raw, store::detail::journalName).has_value();
   for (const auto& [name, value] : newTable) seen.valuesNew += readRaw(raw, name) == value;
   // The next start of the game.
-  seen.table = crashtest::tableIn(store::RegistryKey(key.path));
+  seen.table = crashtest::tableIn(store::RegistryKey(key.path, crashtest::gameOptions()));
   DWORD values = 0;
   seen.valuesAlone = RegQueryInfoKeyW(raw, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                                       nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
@@ -219,10 +219,10 @@ Seen look(const RunKey& key) {
 // The old table, stored whole.
 bool seedOldTable(const RunKey& key) {
   RegDeleteTreeW(HKEY_CURRENT_USER, key.root.c_str());
-  store::RegistryKey registry(key.path);
+  store::RegistryKey registry(key.path, crashtest::gameOptions());
   crashtest::writeTable(registry, 0);
   registry.commit();
-  return crashtest::tableIn(store::RegistryKey(key.path)) == 0;
+  return crashtest::tableIn(store::RegistryKey(key.path, crashtest::gameOptions())) == 0;
 }
 
 class Child {

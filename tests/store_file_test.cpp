@@ -117,13 +117,16 @@ TEST_F(StoreFile, FirstRunReadsNothingAndTheFirstSaveWritesTheFileAsRegeditWould
 }
 
 TEST_F(StoreFile, KeysAndValuesOfOthersAreKeptByteForByte) {
+  // A removal of the game's key, as an import file may start, is not the key.
   const std::string before = header + "[HKEY_CURRENT_USER\\Software\\Other]\n\"Their\"=hex(7):61,00,00,00,00,00\n\n" +
+                             "[-HKEY_CURRENT_USER\\Software\\Norvane\\Квадрон v3.0]\n\n"
                              "[HKEY_CURRENT_USER\\Software\\Norvane\\Квадрон v3.0]\n"
                              "\"Extra\"=hex(b):01,00,00,00,00,00,00,00\n"
                              "\"User1\"=\"Old\"\n"
                              "\"Notes\"=hex(2):41,00,00,00\n\n"
                              "[-HKEY_CURRENT_USER\\Software\\Gone]\n\n";
   writeBytes(file, regeditFile(before));
+  EXPECT_EQ(RegistryKey(keyPath, file).readString("User1"), "Old");
   save(file, [](RegistryKey& key) { key.writeString("User1", "New"); });
   save(file, [](RegistryKey& key) { key.writeDword("LngNum", 3); });
   std::string after = before;

@@ -9,7 +9,6 @@
 
 namespace {
 
-using store::detail::decodeJournal;
 using store::detail::encodeJournal;
 using store::detail::Journal;
 using store::detail::JournalEntry;
@@ -24,6 +23,11 @@ RawValue dword(std::uint32_t number) {
 RawValue binary8() { return RawValue{typeBinary, Bytes(8, 0x40)}; }
 RawValue text(const std::string& utf8) {
   return RawValue{store::detail::typeString, storetest::stringData(codec::utf8ToUtf16(utf8))};
+}
+
+// A journal as the game's store reads one: with the values the game saves.
+std::optional<Journal> decodeJournal(std::span<const std::uint8_t> bytes) {
+  return store::detail::decodeJournal(bytes, crashtest::savedValues());
 }
 
 // The save of table 1 over table 0, as the game's close makes it.
@@ -105,11 +109,12 @@ TEST(StoreJournal, BytesItDidNotWriteAreNoJournal) {
   for (std::size_t i = 2; i < std::size(made); ++i) EXPECT_FALSE(decodeJournal(made[i].bytes)) << made[i].shows;
 }
 
-// A journal is trusted only as far as the game writes one: its 23 values, each once, of their types.
-TEST(StoreJournal, AJournalOfAnythingButTheGameValuesIsNoJournal) {
+// A journal is trusted only as far as the program writes one: the values it says its saves write, each once, of
+// their types. Each hostile entry takes the place of one of the game's, so that no case is refused for its count.
+TEST(StoreJournal, AJournalOfAnythingButTheSavedValuesIsNoJournal) {
   const auto withEntry = [](JournalEntry entry) {
     Journal journal = gameSave();
-    journal.entries.insert(journal.entries.begin(), std::move(entry));
+    journal.entries[0] = std::move(entry);  // User1
     return journal;
   };
   Journal many;
@@ -119,6 +124,8 @@ TEST(StoreJournal, AJournalOfAnythingButTheGameValuesIsNoJournal) {
   wrongType.entries[0].after = dword(7);  // User1
   Journal shortColour = gameSave();
   shortColour.entries[20].after.data.resize(4);  // TrueColor
+  Journal longLanguage = gameSave();
+  longLanguage.entries[22].after.data.resize(8);  // LngNum
   const struct {
     Journal journal;
     const char* shows;
@@ -128,13 +135,28 @@ TEST(StoreJournal, AJournalOfAnythingButTheGameValuesIsNoJournal) {
       {withEntry({std::u16string(store::detail::journalName), std::nullopt, binary8()}), "the journal's own name"},
       {withEntry({u"User11", std::nullopt, text("Evil")}), "an eleventh record"},
       {withEntry({u"User0", std::nullopt, text("Evil")}), "a record 0"},
+      {withEntry({u"Num42", std::nullopt, text("Evil")}), "a count of record 42"},
       {withEntry({u"Num01", std::nullopt, text("Evil")}), "a number written with a leading zero"},
       {withEntry({u"Num3", std::nullopt, text("9")}), "a name twice"},
-      {many, "30,000 entries"},
       {wrongType, "a record holder stored as a DWORD"},
       {shortColour, "a colour of 4 bytes"},
+      {longLanguage, "a language of 8 bytes"},
   };
-  for (const auto& c : cases) EXPECT_FALSE(decodeJournal(encodeJournal(c.journal))) << c.shows;
+  for (const auto& c : cases) {
+    ASSERT_LE(c.journal.entries.size(), 23u);
+    EXPECT_FALSE(decodeJournal(encodeJournal(c.journal))) << c.shows;
+  }
+  EXPECT_FALSE(decodeJournal(encodeJournal(many))) << "30,000 entries";
+
+  // The values are the program's to say: another program's journal, and a key told of none.
+  const Journal other = {JournalKind::save, {{u"Text", std::nullopt, text("x")}, {u"Long", std::nullopt, dword(1)}}};
+  const std::vector<store::SavedValue> otherValues = {{"Long", store::SavedValue::Type::dword},
+                                                      {"Text", store::SavedValue::Type::string}};
+  EXPECT_EQ(store::detail::decodeJournal(encodeJournal(other), otherValues), other);
+  EXPECT_FALSE(decodeJournal(encodeJournal(other))) << "not the game's values";
+  EXPECT_FALSE(store::detail::decodeJournal(encodeJournal(gameSave()), otherValues)) << "not the other program's";
+  EXPECT_FALSE(store::detail::decodeJournal(encodeJournal(gameSave()), {})) << "a key told of no values";
+  EXPECT_EQ(store::detail::decodeJournal(encodeJournal(Journal{}), {}), Journal{});
 }
 
 TEST(StoreJournal, OnlyBytesMarkedAsAnotherVersionsJournalAreLeftForIt) {

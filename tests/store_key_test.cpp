@@ -49,13 +49,21 @@ class StoreKey : public ::testing::Test {
     EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
   }
 
-  RegistryKey open() const { return RegistryKey(keyPath); }
+  // As the game opens it, with the values its saves write.
+  RegistryKey open() const { return RegistryKey(keyPath, crashtest::gameOptions()); }
   RegistryKey open(std::function<bool()> beforeReplace) const {
-    return RegistryKey(keyPath, store::RegFileOptions{{}, std::move(beforeReplace)});
+    store::RegFileOptions options = crashtest::gameOptions();
+    options.beforeReplace = std::move(beforeReplace);
+    return RegistryKey(keyPath, options);
+  }
+  RegistryKey openImpatient(std::chrono::milliseconds patience) const {
+    store::RegFileOptions options = crashtest::gameOptions();
+    options.lockPatience = patience;
+    return RegistryKey(keyPath, options);
   }
   // With every change to a value that `refuses` says yes to failing, as a full registry would.
   RegistryKey openRefusing(std::function<bool(const std::string& name)> refuses) const {
-    store::RegFileOptions options{{}, {}};
+    store::RegFileOptions options = crashtest::gameOptions();
     options.beforeEachWrite = [refuses = std::move(refuses)](const std::string& name) { return !refuses(name); };
     return RegistryKey(keyPath, options);
   }
@@ -260,6 +268,14 @@ TEST_F(StoreKey, ValueNamesIgnoreCaseAndAWriteReplacesTheValue) {
   key.writeDword("user1", 5);
   key.commit();
   EXPECT_EQ(open().readDword("User1"), 5u);
+
+  // Each script's small letters are read by their capitals: ё..џ lie apart from а..я, ÿ from the rest of Latin-1.
+  const std::pair<std::string, std::string> letters[] = {
+      {"ёжик", "ЁЖИК"}, {"ѐђџ", "ЀЂЏ"}, {"café ÿ", "CAFÉ Ÿ"}, {"ωψ", "ΩΨ"}, {"÷", "÷"}};
+  for (const auto& [small, capital] : letters) key.writeString(small, small);
+  key.commit();
+  for (const auto& [small, capital] : letters) EXPECT_EQ(open().readString(capital), small) << capital;
+  EXPECT_EQ(open().readString("×"), "") << "÷ has no capital";
 }
 
 TEST_F(StoreKey, StringsWithLineBreaksAndNulsRoundTrip) {
@@ -330,7 +346,9 @@ TEST_F(StoreKey, ASaveCutShortIsCompletedWhenTheKeyIsNextOpened) {
     SCOPED_TRACE(testing::Message() << stored << " of 23 values stored");
     SetUp();
     seedCutShort(stored);
-    EXPECT_EQ(crashtest::tableIn(open()), 1);
+    int changes = 0;
+    EXPECT_EQ(crashtest::tableIn(openRefusing([&](const std::string&) { return ++changes < 0; })), 1);
+    EXPECT_EQ(changes, int(23 - stored) + 1) << "the values that hold the old value, and the journal's removal";
     for (const auto& [name, value] : newTable) EXPECT_EQ(getRaw(name), value) << "with its type, for other tools";
     EXPECT_EQ(valueNames().size(), 23u) << "the journal is removed";
   }
@@ -345,10 +363,11 @@ TEST_F(StoreKey, AJournalThisProgramDidNotWriteIsNotFinishedAndTheValuesStayAsTh
   const store::detail::Journal save = crashtest::journalOf(0, 1);
   const Bytes whole = store::detail::encodeJournal(save);
   const RawValue evil{typeString, stringData(u"Evil")};
-  // Journals with a right checksum that the game would never write, each before the 23 good entries.
+  // Journals with a right checksum that the game would never write, each in the place of a good entry, so that
+  // none holds more entries than the game's.
   const auto withFirst = [&](const std::u16string& name) {
     store::detail::Journal journal = save;
-    journal.entries.insert(journal.entries.begin(), {name, std::nullopt, evil});
+    journal.entries[1] = {name, std::nullopt, evil};  // Num1
     return store::detail::encodeJournal(journal);
   };
   store::detail::Journal many;
@@ -372,6 +391,7 @@ TEST_F(StoreKey, AJournalThisProgramDidNotWriteIsNotFinishedAndTheValuesStayAsTh
       {typeBinary, withFirst(u"Evil"), false, false, "a value the game does not store"},
       {typeBinary, store::detail::encodeJournal(many), false, false, "30,000 entries"},
       {typeBinary, later, false, true, "the mark of another version, which can still finish it"},
+      {typeString, later, false, false, "the mark of another version on a value of another type"},
   };
   const RawValue foreign{typeString, stringData(u"Regedit")};
   for (const auto& c : cases) {
@@ -400,10 +420,16 @@ TEST_F(StoreKey, AnotherVersionsJournalStaysUntilASaveOfThisVersionSucceeds) {
   crashtest::writeTable(refused, 0);
   EXPECT_THROW(refused.commit(), RegistryError);
   EXPECT_EQ(getRaw(std::u16string(journalName)), leftAlone) << "a failed save puts it back";
-  RegistryKey key = open();
+  bool refuse = false;
+  RegistryKey key = openRefusing([&](const std::string& name) { return refuse && name == "Num2"; });
   crashtest::writeTable(key, 0);
   key.commit();
   EXPECT_EQ(valueNames().size(), 23u) << "a whole save of this version is newer than it";
+  EXPECT_EQ(crashtest::tableIn(open()), 0);
+  refuse = true;
+  crashtest::writeTable(key, 1);
+  EXPECT_THROW(key.commit(), RegistryError);
+  EXPECT_EQ(valueNames().size(), 23u) << "a later failed save does not bring the older journal back";
   EXPECT_EQ(crashtest::tableIn(open()), 0);
 }
 
@@ -411,7 +437,7 @@ TEST_F(StoreKey, AWriteThatFailsWhileASaveCutShortIsFinishedLosesNothing) {
   const RawValue journal{typeBinary, store::detail::encodeJournal(crashtest::journalOf(0, 1))};
   // Of table 1 over table 0, the first 12 values (User1 to Num6) are stored; Num7 is one still to finish.
   seedCutShort(12);
-  std::set<std::string> refused = {"Num7"};
+  std::set<std::string> refused = {"Num7", "User9"};  // the first that fails is named
   RegistryKey key = openRefusing([&](const std::string& name) { return refused.count(name) > 0; });
   EXPECT_EQ(crashtest::tableIn(key), 1) << "reads see the save finished";
   EXPECT_EQ(getRaw(std::u16string(journalName)), journal) << "the journal stays, to be finished later";
@@ -465,12 +491,37 @@ TEST_F(StoreKey, ARollbackThatFailsLeavesAJournalThatUndoesTheSave) {
   }
   const auto left = getRaw(std::u16string(journalName));
   ASSERT_TRUE(left);
-  const auto journal = store::detail::decodeJournal(left->data);
+  const auto journal = store::detail::decodeJournal(left->data, crashtest::savedValues());
   ASSERT_TRUE(journal);
   EXPECT_EQ(journal->kind, store::detail::JournalKind::undo);
   EXPECT_EQ(getRaw(u"User1"), crashtest::rawTable(1)[0].second) << "the rollback did fail";
+  EXPECT_EQ(getRaw(u"Num1"), crashtest::rawTable(0)[1].second) << "the rollback goes on past a value it cannot put back";
+  EXPECT_EQ(crashtest::tableIn(key), 0) << "reads see the save undone";
   EXPECT_EQ(crashtest::tableIn(open()), 0) << "the next start undoes the failed save, never completes it";
   EXPECT_EQ(valueNames().size(), 23u);
+
+  // Where the registry takes not even the undo, the save's own journal stays, and reads see it completed, as
+  // the next start completes it.
+  SetUp();
+  {
+    RegistryKey table0 = open();
+    crashtest::writeTable(table0, 0);
+    table0.commit();
+  }
+  int journalWrites = 0;
+  user1Writes = 0;
+  RegistryKey noUndo = openRefusing([&](const std::string& name) {
+    if (name == std::string(codec::utf16ToUtf8(std::u16string(journalName)))) return ++journalWrites == 2;
+    return name == "Num2" || (name == "User1" && ++user1Writes == 2);
+  });
+  crashtest::writeTable(noUndo, 1);
+  EXPECT_THROW(noUndo.commit(), RegistryError);
+  const auto stayed = getRaw(std::u16string(journalName));
+  ASSERT_TRUE(stayed);
+  EXPECT_EQ(store::detail::decodeJournal(stayed->data, crashtest::savedValues())->kind,
+            store::detail::JournalKind::save);
+  EXPECT_EQ(crashtest::tableIn(noUndo), 1) << "reads see what the next start makes of it";
+  EXPECT_EQ(crashtest::tableIn(open()), 1);
 }
 
 TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
@@ -483,11 +534,11 @@ TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
   // The first copy's save stops once its journal is stored, until told to go on.
   std::promise<void> inside, goOn;
   auto goneOn = goOn.get_future().share();
-  RegistryKey first(keyPath, store::RegFileOptions{{}, [&] {
-                                                     inside.set_value();
-                                                     goneOn.wait();
-                                                     return true;
-                                                   }});
+  RegistryKey first = open([&] {
+    inside.set_value();
+    goneOn.wait();
+    return true;
+  });
   RegistryKey waiting = open();
   crashtest::writeTable(first, 1);
   crashtest::writeTable(waiting, 2);
@@ -495,12 +546,12 @@ TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
   inside.get_future().wait();
 
   // A copy started meanwhile reads what the save stores, and writes nothing.
-  const RegistryKey started(keyPath, store::RegFileOptions{{}, {}, 100ms});
+  const RegistryKey started = openImpatient(100ms);
   EXPECT_EQ(crashtest::tableIn(started), 1);
   EXPECT_EQ(getRaw(u"User1"), crashtest::rawTable(0)[0].second);
 
   // A save that waits longer than its patience fails as a write does.
-  RegistryKey impatient(keyPath, store::RegFileOptions{{}, {}, 100ms});
+  RegistryKey impatient = openImpatient(100ms);
   crashtest::writeTable(impatient, 2);
   try {
     impatient.commit();
@@ -508,6 +559,9 @@ TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
   } catch (const RegistryError& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'User1'");
   }
+  RegistryKey unchanged = openImpatient(100ms);
+  crashtest::writeTable(unchanged, 0);  // what the registry holds while the first save waits
+  EXPECT_NO_THROW(unchanged.commit()) << "a save that changes nothing needs no turn";
   // One with the usual patience waits for the first save, then makes its own whole.
   auto secondSave = std::async(std::launch::async, [&] { waiting.commit(); });
   EXPECT_EQ(secondSave.wait_for(300ms), std::future_status::timeout) << "the second save waits";
@@ -516,6 +570,49 @@ TEST_F(StoreKey, SavesOfTwoRunningCopiesWaitForEachOtherAsLongAsTheirPatience) {
   secondSave.get();
   EXPECT_EQ(crashtest::tableIn(open()), 2);
   EXPECT_EQ(valueNames().size(), 23u);
+}
+
+// A copy that ends in the middle of a save leaves the saves' mutex abandoned: the next one takes it, finishes
+// the save, and lets it go, so that a copy saving after it gets its turn.
+TEST_F(StoreKey, AnAbandonedSaveIsFinishedAndItsTurnPassedOn) {
+  using namespace std::chrono_literals;
+  {
+    RegistryKey key = open();
+    crashtest::writeTable(key, 0);
+    key.commit();
+  }
+  // The thread ends inside the save, holding the mutex; its key is never destroyed.
+  std::function<RegistryKey*()> ending = [this] {
+    return new RegistryKey(open([] {
+      ExitThread(0);
+      return true;
+    }));
+  };
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* argument) -> DWORD {
+        RegistryKey* key = (*static_cast<std::function<RegistryKey*()>*>(argument))();
+        crashtest::writeTable(*key, 1);
+        key->commit();
+        return 1;
+      },
+      &ending, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, 10'000), WAIT_OBJECT_0);
+  DWORD code = 2;
+  GetExitCodeThread(thread, &code);
+  CloseHandle(thread);
+  ASSERT_EQ(code, 0u) << "the thread ended inside its save";
+  ASSERT_TRUE(getRaw(std::u16string(journalName))) << "its journal is left";
+
+  EXPECT_EQ(crashtest::tableIn(openImpatient(100ms)), 1) << "the next opening takes the mutex and finishes the save";
+  auto later = std::async(std::launch::async, [&] {
+    RegistryKey key = openImpatient(100ms);
+    crashtest::writeTable(key, 2);
+    key.commit();
+  });
+  EXPECT_NO_THROW(later.get()) << "a copy saving after it gets its turn";
+  EXPECT_EQ(crashtest::tableIn(open()), 2);
 }
 
 TEST_F(StoreKey, AFailedSaveStoresNothingAndNamesTheValue) {
@@ -529,7 +626,7 @@ TEST_F(StoreKey, AFailedSaveStoresNothingAndNamesTheValue) {
   std::optional<store::detail::Journal> journalSeen;
   RegistryKey refused = open([&] {
     if (const auto journal = getRaw(std::u16string(journalName)))
-      journalSeen = store::detail::decodeJournal(journal->data);
+      journalSeen = store::detail::decodeJournal(journal->data, crashtest::savedValues());
     return false;  // as a full registry would
   });
   refused.writeString("User1", "Вася");  // unchanged: not what failed

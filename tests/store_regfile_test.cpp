@@ -225,7 +225,8 @@ TEST(StoreRegFile, AWindows1251Regedit4ExportIsRead) {
 TEST(StoreRegFile, KeepsCommentsAndMergesAKeyNamedTwice) {
   const auto parsed = parseRegFile(
       bytesOf("Windows Registry Editor Version 5.00\n; about this file\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"\n"
-              "; note\n[HKEY_CURRENT_USER\\B]\n\"y\"=\"2\"\n[hkey_current_user\\a]\n\"X\"=\"3\"\n\"z\"=\"4\"\n"));
+              "; note\n[HKEY_CURRENT_USER\\B]\n\"y\"=\"2\"\n[-HKEY_CURRENT_USER\\A]\n[hkey_current_user\\a]\n"
+              "\"X\"=\"3\"\n\"z\"=\"4\"\n"));
   ASSERT_FALSE(parsed.damaged);
   storetest::expectRegeditFile(formatRegFile(parsed.document),
                                "Windows Registry Editor Version 5.00\n"
@@ -239,6 +240,8 @@ TEST(StoreRegFile, KeepsCommentsAndMergesAKeyNamedTwice) {
                                "\n"
                                "[HKEY_CURRENT_USER\\B]\n"
                                "\"y\"=\"2\"\n"
+                               "\n"
+                               "[-HKEY_CURRENT_USER\\A]\n"  // a removal is a section of its own, never the key's
                                "\n");
 }
 

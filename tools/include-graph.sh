@@ -6,8 +6,16 @@
 # and solver; of ours only app (and tests, bench) include solver. Folders outside the
 # layers (tests, bench) may include anything; a folder not named here counts
 # with the middle row.
+#
+# Our own headers are included as "dir/file.h", from the repository root, and
+# no other way: an include that starts with ./ or ../, or one of ours written
+# <dir/file.h>, fails too, wherever it is, so that no include slips past
+# the layers by its spelling.
+#
+# tools/include-graph.sh [TREE]: checks the git work tree TREE (default: this
+# repository), its tracked files and those not yet added.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 rank() {
   case "$1" in
@@ -20,63 +28,66 @@ rank() {
   esac
 }
 
-# "from to" for every include of a file of ours, one line per include: both
-# forms, "dir/..." and <dir/...>; a path that starts with ./ or ../ counts
-# from the including file's folder, and is normalised.
-edges=$(git ls-files -z -- '*.h' '*.cpp' | xargs -0 awk '
-  function folderOf(path,    parts, n, i, depth, kept) {
-    n = split(path, parts, "/")
-    depth = 0
-    for (i = 1; i <= n; i++) {
-      if (parts[i] == "" || parts[i] == ".") continue
-      if (parts[i] == "..") { if (depth == 0) return ""; depth--; continue }
-      kept[++depth] = parts[i]
-    }
-    return depth > 1 ? kept[1] : ""  # a file at the top is in no folder
-  }
+# "from to form" for every include of a file of ours, one line per include:
+# form is "root" for "dir/...", "angle" for <dir/...> and "relative" for a
+# path that starts with ./ or ../ (any folder, its own included).
+edges=$(git ls-files -z --cached --others --exclude-standard -- '*.h' '*.cpp' | xargs -0 -r awk '
   FNR == 1 {
     from = FILENAME; sub(/\/.*/, "", from)
-    dir = FILENAME; sub(/\/[^\/]*$/, "", dir)
-    if (from == FILENAME) nextfile
+    if (from == FILENAME) nextfile  # a file at the top is in no folder
   }
   /^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/ {
     line = $0
     sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*/, "", line)
-    closer = substr(line, 1, 1) == "<" ? ">" : "\""
+    form = substr(line, 1, 1) == "<" ? "angle" : "root"
     line = substr(line, 2)
-    end = index(line, closer)
+    end = index(line, form == "angle" ? ">" : "\"")
     if (end == 0) next
     path = substr(line, 1, end - 1)
-    if (path ~ /^\.\.?\//) path = dir "/" path
-    to = folderOf(path)
-    if (to != "") print from, to
+    if (path ~ /^\.\.?\//) { print from, from, "relative"; next }
+    if (path !~ /\//) next
+    to = path; sub(/\/.*/, "", to)
+    print from, to, form
   }' |
-  while read -r from to; do
-    if [ "$to" != "$from" ] && [ -d "$to" ]; then echo "$from $to"; fi
-  done | sort | uniq -c | awk '{print $2, $3, $1}')
+  while read -r from to form; do
+    # Only folders of ours count: <sys/stat.h> and <QtCore/QString> are no arrows.
+    if [ -d "$to" ] && { [ "$to" != "$from" ] || [ "$form" != root ]; }; then echo "$from $to $form"; fi
+  done | sort | uniq -c | awk '{print $2, $3, $4, $1}')
 
 status=0
-while read -r from to count; do
+while read -r from to form count; do
   if [ -z "$from" ]; then continue; fi
   mark=""
-  case "$from" in tests | bench) ;; *)
-    # Only a lower rank may be included; the same rank is a sideways arrow.
-    if [ "$to" = solver ] && [ "$from" != app ]; then
-      mark="   <- only app uses solver"
-      status=1
-    elif [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
-      mark="   <- runs up"
-      status=1
-    elif [ "$(rank "$to")" -eq "$(rank "$from")" ]; then
-      mark="   <- runs across"
-      status=1
-    fi ;;
-  esac
-  printf '%-8s -> %-8s %4d%s\n' "$from" "$to" "$count" "$mark"
+  if [ "$form" = relative ]; then
+    mark="   <- a relative include: write it \"dir/file.h\""
+    status=1
+  elif [ "$form" = angle ]; then
+    mark="   <- one of ours in <>: write it \"$to/...\""
+    status=1
+  else
+    case "$from" in tests | bench) ;; *)
+      # Only a lower rank may be included; the same rank is a sideways arrow.
+      if [ "$to" = solver ] && [ "$from" != app ]; then
+        mark="   <- only app uses solver"
+        status=1
+      elif [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
+        mark="   <- runs up"
+        status=1
+      elif [ "$(rank "$to")" -eq "$(rank "$from")" ]; then
+        mark="   <- runs across"
+        status=1
+      fi ;;
+    esac
+  fi
+  if [ "$form" = relative ]; then
+    printf '%-8s -> %-8s %4d%s\n' "$from" "./ ../" "$count" "$mark"
+  else
+    printf '%-8s -> %-8s %4d%s\n' "$from" "$to" "$count" "$mark"
+  fi
 done <<<"$edges"
 
 if [ "$status" -ne 0 ]; then
-  echo "include-graph: an include runs up or across the layers" \
-    "(app -> dialogs -> frame -> game | lang | store -> text | solver)" >&2
+  echo "include-graph: an include runs up or across the layers, or is not written \"dir/file.h\"" \
+    "(app -> dialogs -> frame -> game | lang | store -> text | solver; solver for app alone)" >&2
 fi
 exit "$status"
