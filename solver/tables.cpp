@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -193,10 +196,15 @@ Tables::Tables() {
 }
 
 std::optional<Tables> Tables::build(std::stop_token stop) {
-  Tables tables;
-  for (std::size_t g = 0; g < groupCount; ++g)
-    if (!buildPattern(tables.patterns_[g].tiles, tables.entries_.data() + tables.patterns_[g].offset, stop))
-      return std::nullopt;
+  std::optional<Tables> tables = Tables();
+  for (std::size_t g = 0; g < groupCount && tables; ++g)
+    if (!buildPattern(tables->patterns_[g].tiles, tables->entries_.data() + tables->patterns_[g].offset, stop))
+      tables.reset();
+#if defined(__GLIBC__)
+  // The C library keeps the build's freed marks (four times the tables)
+  // for the program's next allocations, resident for good: they go back.
+  malloc_trim(0);
+#endif
   return tables;
 }
 
