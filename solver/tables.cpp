@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#if defined(__GLIBC__)
-#include <malloc.h>
+#include <new>
+#if !defined(_WIN32)
+#include <sys/mman.h>
 #endif
 #include <cstdlib>
 #include <map>
@@ -65,6 +66,38 @@ std::uint16_t reachable(std::uint16_t open, int start) {
   return std::uint16_t(reached);
 }
 
+// Memory for a build's marks, all zero, given back to the system when freed.
+// The C library on Linux keeps a large block freed by a thread for that
+// thread's next allocations, resident for good (four times the tables);
+// Windows' heap maps and unmaps blocks this large itself.
+template <typename T>
+class Scratch {
+ public:
+  explicit Scratch(std::size_t count) : bytes_(count * sizeof(T)) {
+#if defined(_WIN32)
+    data_ = new T[count]();
+#else
+    void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<T*>(memory);
+#endif
+  }
+  ~Scratch() {
+#if defined(_WIN32)
+    delete[] data_;
+#else
+    munmap(data_, bytes_);
+#endif
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  T& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  std::size_t bytes_;
+  T* data_ = nullptr;
+};
+
 int manhattan(const std::vector<std::uint8_t>& tiles, const std::uint8_t* cells) {
   int sum = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) sum += tileDistance(tiles[i], cells[i]);
@@ -97,9 +130,9 @@ bool buildGroup(const std::vector<std::uint8_t>& tiles, std::uint8_t* entries, s
   // the areas reached but not yet searched from. Side by side, as each
   // slide's target is looked up in both.
   struct Marks {
-    std::uint16_t done = 0, open = 0;
+    std::uint16_t done, open;  // all zero at first (Scratch)
   };
-  std::vector<Marks> marks(count);
+  Scratch<Marks> marks(count);
 
   std::uint8_t cells[16];
   for (std::size_t i = 0; i < k; ++i) cells[i] = std::uint8_t(tiles[i] - 1);
@@ -200,11 +233,6 @@ std::optional<Tables> Tables::build(std::stop_token stop) {
   for (std::size_t g = 0; g < groupCount && tables; ++g)
     if (!buildPattern(tables->patterns_[g].tiles, tables->entries_.data() + tables->patterns_[g].offset, stop))
       tables.reset();
-#if defined(__GLIBC__)
-  // The C library keeps the build's freed marks (four times the tables)
-  // for the program's next allocations, resident for good: they go back.
-  malloc_trim(0);
-#endif
   return tables;
 }
 
