@@ -479,6 +479,7 @@ TEST(SolveTool, QuotesABadWordShortAndEscapedAndSkipsAByteOrderMark) {
       {std::string("1\0", 2), "\"1\\x00\" is not a whole number"},
       {"\xFF\xC3", "\"\\xff\\xc3\" is not a whole number"},  // not UTF-8, and a sequence cut short
       {"\xC0\xB1", "\"\\xc0\\xb1\" is not a whole number"},  // an overlong "1"
+      {"\xE0\x80\xB1", "\"\\xe0\\x80\\xb1\" is not a whole number"},  // the same in three bytes
       {"\xED\xA0\x80", "\"\\xed\\xa0\\x80\" is not a whole number"},  // a surrogate
       {"\"\\\xD0\xAF", "\"\\\"\\\\\xD0\xAF\" is not a whole number"},  // a quote, a backslash, a Cyrillic letter
       {std::string(1 << 20, '7'), "\"" + std::string(24, '7') + "\"... (1048576 bytes) is not a whole number"},
