@@ -76,11 +76,12 @@ struct Figures {
 };
 
 void report(const char* who, const Figures& f) {
-  std::printf("  %-10s %8.3f s in all; per board median %7.2f ms, 95th percentile %8.2f ms, longest %8.2f ms; "
-              "%9.0f boards generated on average, %5.1f M per second\n",
-              who, f.total(), percentile(f.times, 0.5) * 1e3, percentile(f.times, 0.95) * 1e3,
-              *std::max_element(f.times.begin(), f.times.end()) * 1e3, double(f.nodes) / double(f.times.size()),
-              double(f.nodes) / f.total() / 1e6);
+  std::printf(
+      "  %-10s %8.3f s in all; per board median %7.2f ms, 95th percentile %8.2f ms, longest %8.2f ms; "
+      "%9.0f boards generated on average, %5.1f M per second\n",
+      who, f.total(), percentile(f.times, 0.5) * 1e3, percentile(f.times, 0.95) * 1e3,
+      *std::max_element(f.times.begin(), f.times.end()) * 1e3, double(f.nodes) / double(f.times.size()),
+      double(f.nodes) / f.total() / 1e6);
 }
 
 void compare(const char* name, const std::vector<solver::Board>& boards, const solver::Tables& tables,
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
   if (hard) {
     // Two of the boards that need 80 slides, the most any board needs.
     compare("two boards that need 80 slides",
-            {{0, 12, 9, 13, 15, 11, 10, 14, 3, 7, 5, 6, 4, 8, 2, 1}, {0, 12, 10, 13, 15, 11, 14, 9, 7, 8, 6, 2, 4, 3, 5, 1}},
+            {{0, 12, 9, 13, 15, 11, 10, 14, 3, 7, 5, 6, 4, 8, 2, 1},
+             {0, 12, 10, 13, 15, 11, 14, 9, 7, 8, 6, 2, 4, 3, 5, 1}},
             *tables, reference);
   }
   std::printf("resident memory at the end %.1f MB, peak %.1f MB\n", statusMB("VmRSS:"), statusMB("VmHWM:"));

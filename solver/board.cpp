@@ -63,8 +63,11 @@ std::string quoted(std::string_view text) {
   for (; at < text.size() && shown < shownMost; ++shown) {
     const auto byte = std::uint8_t(text[at]);
     // A well-formed UTF-8 sequence: its length and code point.
-    std::size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte < 0xE0 ? 2 : byte >= 0xE0 && byte < 0xF0 ? 3
-                                            : byte >= 0xF0 && byte < 0xF5 ? 4 : 0;
+    std::size_t length = byte < 0x80                   ? 1
+                         : byte >= 0xC2 && byte < 0xE0 ? 2
+                         : byte >= 0xE0 && byte < 0xF0 ? 3
+                         : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                       : 0;
     char32_t code = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
     for (std::size_t i = 1; i < length; ++i) {
       const auto next = at + i < text.size() ? std::uint8_t(text[at + i]) : 0;

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <map>
 #include <new>
+#include <set>
+#include <stdexcept>
+#include <system_error>
 #if !defined(_WIN32)
 #include <sys/mman.h>
 #endif
-#include <cstdlib>
-#include <map>
-#include <stdexcept>
-#include <system_error>
 
 #include "solver/board.h"
 #include "solver/tables_file.h"
@@ -20,7 +21,7 @@ namespace solver {
 
 namespace {
 
-// How many boards a build generates between looks at its stop.
+// A build's sweep looks at its stop once in this many placements and one.
 constexpr std::uint32_t stopEvery = 0x3FFF;
 // The most an entry of our partition holds (Pattern): a file with more is
 // not of true tables.
@@ -214,8 +215,8 @@ const std::array<std::vector<std::uint8_t>, groupCount>& Tables::partition() {
   // tiles near each other, whose slides get in each other's way most.
   // Never destroyed: a search thread may still read it while the program
   // ends through exit().
-  static const auto* const groups = new std::array<std::vector<std::uint8_t>, groupCount>{
-      {{1, 5, 6, 9, 10, 13}, {7, 8, 11, 12, 14, 15}, {2, 3, 4}}};
+  static const auto* const groups =
+      new std::array<std::vector<std::uint8_t>, groupCount>{{{1, 5, 6, 9, 10, 13}, {7, 8, 11, 12, 14, 15}, {2, 3, 4}}};
   return *groups;
 }
 
@@ -258,13 +259,13 @@ std::string Tables::implausible() const {
     for (std::size_t i = 0; i < k; ++i) cells[i] = std::uint8_t(tiles[i] - 1);
     if (distance(g, cells) != 0) return group + ": the goal's entry is not 0";
     std::map<std::uint32_t, int> placementDepth;
-    std::map<std::uint64_t, bool> seen;
+    std::set<std::uint64_t> seen;
     std::vector<std::vector<std::uint8_t>> layer{std::vector<std::uint8_t>(cells, cells + k)}, next;
     std::vector<std::uint8_t> empties{15}, nextEmpties;
     const auto key = [k](const std::uint8_t* at, unsigned areaStart) {
       return std::uint64_t(rankPlacement(at, k)) << 4 | areaStart;
     };
-    seen[key(cells, std::countr_zero(unsigned(reachable(std::uint16_t(~heldCells(cells, k)), 15))))] = true;
+    seen.insert(key(cells, std::countr_zero(unsigned(reachable(std::uint16_t(~heldCells(cells, k)), 15)))));
     placementDepth[rankPlacement(cells, k)] = 0;
     for (int depth = 1; depth <= checkedDepth; ++depth) {
       next.clear();
@@ -278,7 +279,7 @@ std::string Tables::implausible() const {
           for (unsigned into = besideCells[from] & area; into; into &= into - 1) {
             at[i] = std::uint8_t(std::countr_zero(into));
             const unsigned newArea = reachable(std::uint16_t(~((held & ~(1u << from)) | 1u << at[i])), from);
-            if (seen.emplace(key(at.data(), unsigned(std::countr_zero(newArea))), true).second) {
+            if (seen.insert(key(at.data(), unsigned(std::countr_zero(newArea)))).second) {
               placementDepth.emplace(rankPlacement(at.data(), k), depth);
               next.push_back(at);
               nextEmpties.push_back(from);

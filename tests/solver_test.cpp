@@ -267,9 +267,8 @@ TEST(SolverTables, FileRoundTripsAndEveryDamageFailsItsCheck) {
   const std::size_t headerSize = solver::tables_file::header().size();
   ASSERT_EQ(good.size(), headerSize + tables().bytes() + 8);
   EXPECT_LT(good.size(), std::size_t(6'000'000)) << "four bits a placement";
-  EXPECT_EQ(good.compare(headerSize, tables().bytes(),
-                         std::string(tables().entries().begin(), tables().entries().end())),
-            0)
+  EXPECT_EQ(
+      good.compare(headerSize, tables().bytes(), std::string(tables().entries().begin(), tables().entries().end())), 0)
       << "the file holds the entries as the search reads them";
   const auto loaded = solver::Tables::load(file);
   ASSERT_TRUE(loaded);
@@ -468,19 +467,19 @@ TEST(SolveTool, SolvesEachGoodLineAndNamesEachBadOne) {
 }
 
 TEST(SolveTool, QuotesABadWordShortAndEscapedAndSkipsAByteOrderMark) {
-  const std::string rest = " 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0\n";
+  const std::string rest = " 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0\n", mark = "\xEF\xBB\xBF";
   const struct Row {
     std::string first;  // the first word of the line
     std::string error;  // empty: solved
   } rows[] = {
-      {"\xEF\xBB\xBF" "1", ""},  // an editor's byte-order mark
-      {"\xEF\xBB\xBF\xEF\xBB\xBF" "1", "\"\\xef\\xbb\\xbf1\" is not a whole number"},  // only one is skipped
+      {mark + "1", ""},                                                   // an editor's byte-order mark
+      {mark + mark + "1", "\"\\xef\\xbb\\xbf1\" is not a whole number"},  // only one is skipped
       {"1\x01", "\"1\\x01\" is not a whole number"},
       {std::string("1\0", 2), "\"1\\x00\" is not a whole number"},
-      {"\xFF\xC3", "\"\\xff\\xc3\" is not a whole number"},  // not UTF-8, and a sequence cut short
-      {"\xC0\xB1", "\"\\xc0\\xb1\" is not a whole number"},  // an overlong "1"
-      {"\xE0\x80\xB1", "\"\\xe0\\x80\\xb1\" is not a whole number"},  // the same in three bytes
-      {"\xED\xA0\x80", "\"\\xed\\xa0\\x80\" is not a whole number"},  // a surrogate
+      {"\xFF\xC3", "\"\\xff\\xc3\" is not a whole number"},            // not UTF-8, and a sequence cut short
+      {"\xC0\xB1", "\"\\xc0\\xb1\" is not a whole number"},            // an overlong "1"
+      {"\xE0\x80\xB1", "\"\\xe0\\x80\\xb1\" is not a whole number"},   // the same in three bytes
+      {"\xED\xA0\x80", "\"\\xed\\xa0\\x80\" is not a whole number"},   // a surrogate
       {"\"\\\xD0\xAF", "\"\\\"\\\\\xD0\xAF\" is not a whole number"},  // a quote, a backslash, a Cyrillic letter
       {std::string(1 << 20, '7'), "\"" + std::string(24, '7') + "\"... (1048576 bytes) is not a whole number"},
   };
@@ -496,7 +495,7 @@ TEST(SolveTool, QuotesABadWordShortAndEscapedAndSkipsAByteOrderMark) {
     }
   }
   // A mark before a later line is a fault of that line.
-  std::istringstream in("1" + rest + "\xEF\xBB\xBF" "1" + rest);
+  std::istringstream in("1" + rest + mark + "1" + rest);
   std::ostringstream out, err;
   EXPECT_EQ(solver::solveLines(tables(), in, out, err), 1);
   EXPECT_EQ(err.str(), "kvadron-solve: line 2: \"\\xef\\xbb\\xbf1\" is not a whole number\n");
