@@ -78,7 +78,7 @@ std::string cannotKeep(const std::filesystem::path& file) {
   if (!std::filesystem::is_directory(folder, error)) return folder.string() + " cannot be made";
   const std::filesystem::space_info space = std::filesystem::space(folder, error);
   if (!error && !roomFor(size(), space.available, space.capacity))
-    return "the disk of " + folder.string() + " is nearly full";
+    return "they would leave too little room on the disk of " + folder.string();
   const std::filesystem::path probe = folder / (temporaryPrefix(file) + randomName());
   bool written = false;
   {

@@ -21,8 +21,8 @@ std::uintmax_t size();
 bool roomFor(std::uintmax_t bytes, std::uintmax_t available, std::uintmax_t capacity);
 
 // Why the tables would not be kept in `file` (its folder made where
-// missing): the folder cannot be written, or the disk is nearly full.
-// Empty when they would.
+// missing): the folder cannot be made or written, or the disk would be
+// left with too little room (roomFor()). Empty when they would.
 std::string cannotKeep(const std::filesystem::path& file);
 
 // Removes the temporary files beside `file` that a write cut short left:
