@@ -8,12 +8,8 @@
 int main() {
   std::ios::sync_with_stdio(false);
   const std::filesystem::path folder = solver::defaultCacheFolder();
-  std::optional<solver::Tables> tables;
-  if (!folder.empty()) tables = solver::Tables::load(solver::tablesFile(folder));
-  if (!tables) {
-    std::cerr << "kvadron-solve: building the solver's tables (once; they are kept in "
-              << (folder.empty() ? std::string("no cache folder") : folder.string()) << ")\n";
-    tables = solver::loadOrBuildTables(folder);
-  }
+  const auto tables = solver::loadOrBuildTables(folder, {}, nullptr, [&folder](const std::string& notKept) {
+    std::cerr << solver::buildingMessage(folder, notKept) << '\n';
+  });
   return solver::solveLines(*tables, std::cin, std::cout, std::cerr);
 }

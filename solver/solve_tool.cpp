@@ -10,10 +10,17 @@
 
 namespace solver {
 
+std::string buildingMessage(const std::filesystem::path& folder, const std::string& notKept) {
+  return "kvadron-solve: building the solver's tables (" +
+         (notKept.empty() ? "once; they are kept in " + folder.string() : "for this run only: " + notKept) + ")";
+}
+
 int solveLines(const Tables& tables, std::istream& in, std::ostream& out, std::ostream& err) {
   int status = 0;
   std::string line;
   for (long number = 1; std::getline(in, line); ++number) {
+    // A byte-order mark that an editor put before the first line.
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     const ParsedBoard parsed = parseBoard(line);
     if (!parsed.board) {
       err << "kvadron-solve: line " << number << ": " << parsed.error << '\n';

@@ -2,17 +2,25 @@
 // board line, and a message naming each bad line.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "solver/tables.h"
 
 namespace solver {
 
+// What kvadron-solve says before it builds the tables for the cache
+// `folder`: that they are kept there, or why not (`notKept`, as
+// loadOrBuildTables() tells it).
+std::string buildingMessage(const std::filesystem::path& folder, const std::string& notKept);
+
 // Reads boards from `in`, one a line (16 numbers row by row, 0 the empty
-// cell), and writes one line for each to `out`: the length, the boards
-// generated, the microseconds, then the tiles to slide. A bad line is named
-// on `err` and the others are still solved. Returns the exit code: 0 when
-// every line was a solvable board, 1 otherwise.
+// cell; a UTF-8 byte-order mark before the first is skipped), and writes
+// one line for each to `out`: the length, the boards generated, the
+// microseconds, then the tiles to slide. A bad line is named on `err` and
+// the others are still solved. Returns the exit code: 0 when every line
+// was a solvable board, 1 otherwise.
 int solveLines(const Tables& tables, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace solver

@@ -3,7 +3,8 @@
 // checks, the stop, and kvadron-solve's lines.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -16,6 +17,7 @@
 #include "solver/search.h"
 #include "solver/solve_tool.h"
 #include "solver/tables.h"
+#include "solver/tables_file.h"
 #include "tests/temp_folder.h"
 
 using solver::Board;
@@ -98,6 +100,41 @@ int plainShortest(Board board) {
     if (t < 0) return bound;
     bound = t;
   }
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t sum = 0xcbf29ce484222325ull) {
+  for (std::size_t i = 0; i < size; ++i) {
+    sum ^= static_cast<const std::uint8_t*>(data)[i];
+    sum *= 0x100000001b3ull;
+  }
+  return sum;
+}
+
+// A digest of the true tables' entries, and a few of them: a build that
+// makes them weaker (though still lower bounds) or stronger than true
+// changes them.
+constexpr std::uint64_t trueTablesDigest = 1036791843208813100u;
+
+void expectTrueTables(const solver::Tables& tables, const char* which) {
+  EXPECT_EQ(fnv1a(tables.entries().data(), tables.entries().size()), trueTablesDigest) << which;
+  const struct Row {
+    std::size_t group;
+    std::vector<std::uint8_t> cells;
+    int distance;
+  } rows[] = {
+      {0, {0, 4, 5, 8, 9, 12}, 0},  // at home
+      {0, {0, 4, 5, 8, 9, 13}, 1},  // 13 a cell to the right
+      {1, {6, 7, 10, 11, 13, 14}, 0},
+      {2, {1, 2, 3}, 0},
+      {2, {2, 1, 3}, 4},  // 2 and 3 swapped in the top row: one goes round the other
+      {2, {3, 2, 1}, 8},  // 2 to 4 the wrong way round: two leave the row and come back
+  };
+  for (const Row& row : rows) EXPECT_EQ(tables.distance(row.group, row.cells.data()), row.distance) << which;
 }
 
 }  // namespace
@@ -199,6 +236,14 @@ TEST(SolverSearch, StopEndsASearchAndABuild) {
   before.request_stop();
   EXPECT_FALSE(solver::solve(tables(), hardest, before.get_token()));
   EXPECT_FALSE(solver::Tables::build(before.get_token()));
+  // One that a search ends in some thousand boards: stopped before, it
+  // still gives nothing, as the stop is looked at often.
+  std::mt19937 random(7);
+  const Board shuffled = walk(random, 1500);
+  const auto whole = solver::solve(tables(), shuffled);
+  ASSERT_TRUE(whole);
+  ASSERT_GT(whole->nodes, 10'000u);
+  EXPECT_FALSE(solver::solve(tables(), shuffled, before.get_token()));
 
   // Asked from another thread while it runs.
   std::optional<solver::Solution> found{solver::Solution{}};
@@ -214,55 +259,23 @@ TEST(SolverSearch, StopEndsASearchAndABuild) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-TEST(SolverTables, SearchTableHoldsEachPlacementsDistance) {
-  // The search reads a group's distance as the tiles' Manhattan distance
-  // plus twice a half kept four bits an entry, at the placement's cells as
-  // the digits of the index: every placement of every group.
-  for (const solver::Pattern& pattern : tables().patterns()) {
-    const std::size_t k = pattern.tiles.size();
-    ASSERT_EQ(pattern.byCells.size(), std::size_t(1) << (4 * k - 1));
-    std::size_t placements = 0, wrong = 0, wrongIndex = 0;
-    std::uint32_t firstWrong = 0;
-    for (std::uint32_t at = 0; at < (1u << (4 * k)); ++at) {
-      std::uint8_t cells[8];
-      unsigned used = 0;
-      int manhattan = 0;
-      for (std::size_t i = 0; i < k; ++i) {
-        cells[i] = std::uint8_t(at >> (4 * (k - 1 - i)) & 15);
-        used |= 1u << cells[i];
-        const int home = pattern.tiles[i] - 1;
-        manhattan += std::abs(home / 4 - cells[i] / 4) + std::abs(home % 4 - cells[i] % 4);
-      }
-      if (std::popcount(used) != int(k)) continue;  // two tiles on a cell
-      ++placements;
-      wrongIndex += solver::cellsIndex(cells, k) != at;
-      const int half = pattern.byCells[at >> 1] >> ((at & 1u) * 4) & 15;
-      if (manhattan + 2 * half != pattern.distance[solver::placementIndex(cells, k)] && wrong++ == 0) firstWrong = at;
-    }
-    EXPECT_EQ(wrongIndex, 0u);
-    EXPECT_EQ(wrong, 0u) << "group of " << k << ", first at entry " << firstWrong;
-    EXPECT_EQ(placements, pattern.distance.size());
-  }
-}
-
 TEST(SolverTables, FileRoundTripsAndEveryDamageFailsItsCheck) {
   TempFolder folder;
   const auto file = folder.path() / "tables.bin";
   ASSERT_TRUE(tables().save(file));
-  std::string good;
-  {
-    std::ifstream in(file, std::ios::binary);
-    good.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string good = fileBytes(file);
+  const std::size_t headerSize = solver::tables_file::header().size();
+  ASSERT_EQ(good.size(), headerSize + tables().bytes() + 8);
+  EXPECT_LT(good.size(), std::size_t(6'000'000)) << "four bits a placement";
+  EXPECT_EQ(
+      good.compare(headerSize, tables().bytes(), std::string(tables().entries().begin(), tables().entries().end())), 0)
+      << "the file holds the entries as the search reads them";
   const auto loaded = solver::Tables::load(file);
   ASSERT_TRUE(loaded);
   ASSERT_EQ(loaded->patterns().size(), tables().patterns().size());
-  for (std::size_t g = 0; g < loaded->patterns().size(); ++g) {
+  for (std::size_t g = 0; g < loaded->patterns().size(); ++g)
     EXPECT_EQ(loaded->patterns()[g].tiles, tables().patterns()[g].tiles);
-    EXPECT_EQ(loaded->patterns()[g].distance, tables().patterns()[g].distance);
-    EXPECT_EQ(loaded->patterns()[g].byCells, tables().patterns()[g].byCells) << "made again at the load";
-  }
-  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  EXPECT_TRUE(std::ranges::equal(loaded->entries(), tables().entries()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
 
   std::string flipped = good;
@@ -271,6 +284,21 @@ TEST(SolverTables, FileRoundTripsAndEveryDamageFailsItsCheck) {
   otherVersion[8] = char(otherVersion[8] + 1);
   std::string otherPartition = good;
   otherPartition[20] = char(otherPartition[20] ^ 0x01);  // a tile of the first group
+  // Damage that a checksum made again hides: entries no true table holds.
+  const auto checksummed = [&](std::string bytes) {
+    const std::uint64_t sum = fnv1a(bytes.data(), bytes.size() - 8);
+    for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + std::size_t(i)] = char(sum >> (8 * i) & 0xFF);
+    return bytes;
+  };
+  std::string zeros = good;
+  std::fill(zeros.begin() + std::ptrdiff_t(headerSize), zeros.end() - 8, '\0');
+  const auto entryByte = [&](std::size_t g, std::vector<std::uint8_t> cells) {
+    return headerSize + tables().patterns()[g].offset + solver::rankPlacement(cells.data(), cells.size()) / 2;
+  };
+  std::string goalNotZero = good;
+  goalNotZero[entryByte(2, {1, 2, 3})] = char(goalNotZero[entryByte(2, {1, 2, 3})] | 0x11);
+  std::string beyondBounds = good;
+  beyondBounds[headerSize + tables().bytes() / 2] = char(0xFF);
   const struct Row {
     const char* what;
     std::string bytes;
@@ -283,37 +311,91 @@ TEST(SolverTables, FileRoundTripsAndEveryDamageFailsItsCheck) {
       {"another version", otherVersion, "another version"},
       {"another partition", otherPartition, "another version or partition"},
       {"foreign", std::string(good.size(), 'K'), "not of these tables"},
+      {"all entries 0", checksummed(zeros), "slides from the goal has another entry"},
+      {"the goal's entry not 0", checksummed(goalNotZero), "the goal's entry"},
+      {"an entry of 15", checksummed(beyondBounds), "bounds"},
   };
   for (const Row& row : rows) {
     const auto damaged = folder.write("damaged.bin", row.bytes);
     std::string problem;
-    EXPECT_FALSE(solver::Tables::load(damaged, &problem)) << row.what;
+    EXPECT_FALSE(solver::Tables::load(damaged, {}, &problem)) << row.what;
     EXPECT_NE(problem.find(row.problem), std::string::npos) << row.what << ": " << problem;
   }
   std::string problem;
-  EXPECT_FALSE(solver::Tables::load(folder.path() / "missing.bin", &problem));
+  EXPECT_FALSE(solver::Tables::load(folder.path() / "missing.bin", {}, &problem));
   EXPECT_EQ(problem, "no file");
+  std::stop_source stopped;
+  stopped.request_stop();
+  EXPECT_FALSE(solver::Tables::load(file, stopped.get_token(), &problem));
+  EXPECT_EQ(problem, "stopped");
 }
 
-TEST(SolverTables, DamagedCacheFileIsBuiltAgainAndReplaced) {
+TEST(SolverTables, DamagedCacheFileIsBuiltAgainAndReplacedAndDeadTemporariesGo) {
   TempFolder folder;
-  ASSERT_TRUE(tables().save(solver::tablesFile(folder.path())));
+  const auto file = solver::tablesFile(folder.path());
+  ASSERT_TRUE(tables().save(file));
+  // Left by builds that died while writing: one long ago, one that may
+  // still be under way.
+  const auto dead = folder.write(file.filename().string() + ".tmp123", "torn");
+  const auto fresh = folder.write(file.filename().string() + ".tmp456", "being written");
+  std::filesystem::last_write_time(dead, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const auto other = folder.write("other.tmp123", "not ours");
+  std::filesystem::last_write_time(other, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   bool built = true;
   ASSERT_TRUE(solver::loadOrBuildTables(folder.path(), {}, &built));
   EXPECT_FALSE(built) << "a sound file is read, not built again";
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(other));
 
-  std::string bytes;
-  {
-    std::ifstream in(solver::tablesFile(folder.path()), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  folder.write(solver::tablesFile(folder.path()).filename(), bytes.substr(0, bytes.size() / 3));
-  const auto rebuilt = solver::loadOrBuildTables(folder.path(), {}, &built);
+  folder.write(file.filename(), fileBytes(file).substr(0, tables().bytes() / 3));
+  std::vector<std::string> told;
+  const auto rebuilt =
+      solver::loadOrBuildTables(folder.path(), {}, &built, [&told](const std::string& why) { told.push_back(why); });
   ASSERT_TRUE(rebuilt);
   EXPECT_TRUE(built);
-  for (std::size_t g = 0; g < rebuilt->patterns().size(); ++g)
-    EXPECT_EQ(rebuilt->patterns()[g].distance, tables().patterns()[g].distance) << "group " << g;
-  EXPECT_TRUE(solver::Tables::load(solver::tablesFile(folder.path()))) << "the damaged file is replaced";
+  EXPECT_EQ(told, std::vector<std::string>{""}) << "told once, before the build, that they will be kept";
+  expectTrueTables(*rebuilt, "a build");
+  expectTrueTables(tables(), "the suite's cache");
+  EXPECT_TRUE(solver::Tables::load(file)) << "the damaged file is replaced";
+}
+
+TEST(SolverTables, TablesAreKeptOnlyWhereTheFolderCanBeWrittenWithRoomToSpare) {
+  TempFolder folder;
+  // A missing folder is made.
+  const auto nested = folder.path() / "a" / "kvadron";
+  EXPECT_EQ(solver::tables_file::cannotKeep(solver::tablesFile(nested)), "");
+  EXPECT_TRUE(std::filesystem::is_directory(nested));
+  EXPECT_TRUE(std::filesystem::is_empty(nested)) << "nothing left of the check";
+
+  // One that cannot be made: the tables serve this run, and the reason is said.
+  const auto blocked = folder.write("file", "a file where the folder would be") / "kvadron";
+  std::vector<std::string> told;
+  bool built = false;
+  EXPECT_TRUE(solver::loadOrBuildTables(blocked, {}, &built, [&told](const std::string& why) { told.push_back(why); }));
+  EXPECT_TRUE(built);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], blocked.string() + " cannot be made");
+  EXPECT_EQ(solver::buildingMessage(blocked, told[0]),
+            "kvadron-solve: building the solver's tables (for this run only: " + blocked.string() + " cannot be made)");
+  EXPECT_EQ(solver::buildingMessage(nested, ""),
+            "kvadron-solve: building the solver's tables (once; they are kept in " + nested.string() + ")");
+
+  const std::uintmax_t MiB = 1 << 20, GiB = MiB << 10;
+  const struct Row {
+    std::uintmax_t available, capacity;
+    bool room;
+  } rows[] = {
+      {70 * MiB, 1 * GiB, true},    // 64 MiB left
+      {69 * MiB, 1 * GiB, false},   // less
+      {2 * GiB, 100 * GiB, true},   // a hundredth of a large disk left
+      {1 * GiB, 100 * GiB, false},  // less
+      {5 * MiB, 1 * GiB, false},    // not even the file
+      {0, 0, false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(solver::tables_file::roomFor(6 * MiB, row.available, row.capacity), row.room)
+        << row.available << " of " << row.capacity;
 }
 
 #ifndef _WIN32
@@ -328,6 +410,10 @@ TEST(SolverTables, CacheFolderFollowsTheXdgRules) {
   EXPECT_EQ(solver::defaultCacheFolder(), std::filesystem::path("/home/player/.cache/kvadron"));
   unsetenv("XDG_CACHE_HOME");
   EXPECT_EQ(solver::defaultCacheFolder(), std::filesystem::path("/home/player/.cache/kvadron"));
+  for (const char* home : {"", "relative/home"}) {  // never the working folder
+    setenv("HOME", home, 1);
+    EXPECT_TRUE(solver::defaultCacheFolder().empty()) << home;
+  }
   unsetenv("HOME");
   EXPECT_TRUE(solver::defaultCacheFolder().empty());
   if (oldCache) setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
@@ -367,7 +453,7 @@ TEST(SolveTool, SolvesEachGoodLineAndNamesEachBadOne) {
     for (int tile; fields >> tile;) tiles.push_back(tile);
     EXPECT_EQ(length, lengths[i]) << line;
     EXPECT_EQ(tiles.size(), length) << line;
-    EXPECT_GE(nodes, 0);
+    EXPECT_EQ(nodes, (long long)solver::solve(tables(), boards[i])->nodes) << line;
     EXPECT_GE(micros, 0);
     EXPECT_TRUE(solver::solves(boards[i], tiles)) << line;
   }
@@ -378,4 +464,39 @@ TEST(SolveTool, SolvesEachGoodLineAndNamesEachBadOne) {
   EXPECT_EQ(solver::solveLines(tables(), good, out2, err2), 0);
   EXPECT_EQ(out2.str().substr(0, 4), "0 0 ");
   EXPECT_TRUE(err2.str().empty());
+}
+
+TEST(SolveTool, QuotesABadWordShortAndEscapedAndSkipsAByteOrderMark) {
+  const std::string rest = " 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0\n", mark = "\xEF\xBB\xBF";
+  const struct Row {
+    std::string first;  // the first word of the line
+    std::string error;  // empty: solved
+  } rows[] = {
+      {mark + "1", ""},                                                   // an editor's byte-order mark
+      {mark + mark + "1", "\"\\xef\\xbb\\xbf1\" is not a whole number"},  // only one is skipped
+      {"1\x01", "\"1\\x01\" is not a whole number"},
+      {std::string("1\0", 2), "\"1\\x00\" is not a whole number"},
+      {"\xFF\xC3", "\"\\xff\\xc3\" is not a whole number"},            // not UTF-8, and a sequence cut short
+      {"\xC0\xB1", "\"\\xc0\\xb1\" is not a whole number"},            // an overlong "1"
+      {"\xE0\x80\xB1", "\"\\xe0\\x80\\xb1\" is not a whole number"},   // the same in three bytes
+      {"\xED\xA0\x80", "\"\\xed\\xa0\\x80\" is not a whole number"},   // a surrogate
+      {"\"\\\xD0\xAF", "\"\\\"\\\\\xD0\xAF\" is not a whole number"},  // a quote, a backslash, a Cyrillic letter
+      {std::string(1 << 20, '7'), "\"" + std::string(24, '7') + "\"... (1048576 bytes) is not a whole number"},
+  };
+  for (const Row& row : rows) {
+    std::istringstream in(row.first + rest);
+    std::ostringstream out, err;
+    const int status = solver::solveLines(tables(), in, out, err);
+    if (row.error.empty()) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(out.str().substr(0, 2), "0 ");
+    } else {
+      EXPECT_EQ(err.str(), "kvadron-solve: line 1: " + row.error + "\n");
+    }
+  }
+  // A mark before a later line is a fault of that line.
+  std::istringstream in("1" + rest + mark + "1" + rest);
+  std::ostringstream out, err;
+  EXPECT_EQ(solver::solveLines(tables(), in, out, err), 1);
+  EXPECT_EQ(err.str(), "kvadron-solve: line 2: \"\\xef\\xbb\\xbf1\" is not a whole number\n");
 }
