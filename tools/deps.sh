@@ -14,6 +14,7 @@ test_packages=(
   clang libclang-rt-14-dev
   mingw-w64 wine64 nsis unzip
   xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick qt6-gtk-platformtheme
+  sway grim qt6-wayland libwayland-dev jq
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng alsa-utils libasound2-plugins
   desktop-file-utils appstream dpkg-dev file
