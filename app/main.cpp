@@ -8,6 +8,7 @@
 #include "app/stored_game.h"
 #include "app/ufrmMain.h"
 #include "frame/app_icon.h"
+#include "frame/modal_focus.h"
 
 int main(int argc, char* argv[]) {
 #ifdef _WIN32
@@ -17,6 +18,11 @@ int main(int argc, char* argv[]) {
 #endif
   QApplication app(argc, argv);
   QApplication::setWindowIcon(applicationIcon());
+  // The desktop entry's name: a Wayland shell finds the window's icon and
+  // entry by it (the window's app_id), since Qt cannot set a window icon there.
+  QGuiApplication::setDesktopFileName(QStringLiteral(KVADRON_APP_ID));
+  // Also for the message boxes of the main window; every dialog sets it too.
+  keepFocusWithModalWindow();
   try {
     TfrmMain window;
     SessionEndWatcher sessionEnd([&window] { window.SaveForSession(); }, [&window] { window.EndSession(); });

@@ -11,8 +11,6 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 endif()
 
-set(KVADRON_APP_ID io.github.norvane.kvadron)
-
 if(UNIX AND NOT APPLE)
   set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/kvadron.svg DESTINATION ${icons}/scalable/apps)

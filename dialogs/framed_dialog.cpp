@@ -1,8 +1,12 @@
 // The dialog base.
 #include "dialogs/framed_dialog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QWindow>
+
+#include "frame/modal_focus.h"
 
 FramedDialog::FramedDialog(QWidget* owner, GameData& data, DialogServices services, QSize clientSize,
                            const QString& title, int closeLeft)
@@ -11,6 +15,7 @@ FramedDialog::FramedDialog(QWidget* owner, GameData& data, DialogServices servic
       data_(data),
       services_(std::move(services)) {
   connect(frame_->btnClose, &QAbstractButton::clicked, this, &QWidget::close);
+  keepFocusWithModalWindow();
 }
 
 bool FramedDialog::ApplyLanguage(int number) {
@@ -19,6 +24,16 @@ bool FramedDialog::ApplyLanguage(int number) {
 
 void FramedDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Above the window that opened it: a dialog opened from another (the
+  // licence from About) stays above that one, not only above its owner, on
+  // a desktop that keeps a window above its transient parent (Wayland's).
+  // The show event comes before the desktop is told of the window.
+  if (!event->spontaneous() && windowHandle()) {
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener || opener == this) opener = parentWidget();
+    if (opener && opener->window()->windowHandle())
+      windowHandle()->setTransientParent(opener->window()->windowHandle());
+  }
   // A spontaneous show is the desktop's (a restore), not the program's.
   if (!event->spontaneous()) FormShow();
 }

@@ -31,6 +31,7 @@ class FramedDialog : public QDialog {
  public:
   // `owner` is the main window: the dialog stays above it and has no
   // taskbar entry of its own. The frame's close button closes the dialog.
+  // While it is open, the keyboard stays with it (frame/modal_focus).
   FramedDialog(QWidget* owner, GameData& data, DialogServices services, QSize clientSize, const QString& title,
                int closeLeft);
 

@@ -52,6 +52,24 @@ int digitRowKey(std::uint32_t scanCode) {
   return int(scanCode - first + 1) % 10;
 }
 
+// Whether the physical key is keypad 1 to 5: they are tiles 11 to 15 also
+// where the platform leaves the keypad unflagged (Qt 6.4 on Wayland sends
+// keypad 1, NumLock on, as a plain 1).
+bool keypadTileKey(std::uint32_t scanCode) {
+#ifdef _WIN32
+  // Set-1 scan codes of keypad 1 to 5; the navigation keys that share them
+  // (End, Down, ...) carry the extended bit, 0x100, and differ.
+  constexpr std::uint32_t codes[] = {0x4f, 0x50, 0x51, 0x4b, 0x4c};
+#else
+  // XKB key codes (evdev's plus 8) of keypad 1 to 5, as Qt reports them on
+  // X11 and on Wayland alike.
+  constexpr std::uint32_t codes[] = {87, 88, 89, 83, 84};
+#endif
+  for (const std::uint32_t code : codes)
+    if (code == scanCode) return true;
+  return false;
+}
+
 constexpr int qtKey0 = 0x30;  // Qt::Key_0 ... Qt::Key_9 are the ASCII digits
 constexpr int qtKey9 = 0x39;
 
@@ -60,7 +78,9 @@ int tileOfDigit(int digit) { return digit == 0 ? 10 : digit; }
 }  // namespace
 
 int tileForKey(const KeyPress& press) {
-  if (press.keypad) {
+  // A keypad key gives a digit only with NumLock on; with it off it is End,
+  // Down, Clear and so on, which click the hidden cell.
+  if (press.keypad || keypadTileKey(press.scanCode)) {
     if (press.key >= qtKey0 + 1 && press.key <= qtKey0 + 5) return 10 + (press.key - qtKey0);
     return 16;
   }

@@ -36,7 +36,8 @@ bool slidesVertically(Cell tile, Cell hole, int step);
 
 // The tile (1 to 16) a key press clicks: the digit keys of the main block by
 // their physical key, keypad 1 to 5 (with NumLock on) as tiles 11 to 15, and
-// tile 16, the hidden empty cell, for every other key.
+// tile 16, the hidden empty cell, for every other key. A keypad key is known
+// by the keypad flag or, where the platform sets none, by its physical key.
 struct KeyPress {
   int key = 0;                 // Qt::Key
   bool keypad = false;         // Qt::KeypadModifier

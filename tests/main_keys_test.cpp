@@ -88,6 +88,53 @@ const KeyCase keyCases[] = {
      u"4", 16},
 };
 
+// Keypad keys as each platform's Qt delivers them, codes read off a real
+// keyboard: the key, its modifiers, the native scan code, virtual key and
+// modifiers. X11 flags the keypad; Qt 6.4 on Wayland does not, and only the
+// physical key tells keypad 1 from the digit row's 1. Native modifier 0x10
+// is NumLock on.
+struct PlatformKeyCase {
+  const char* what;
+  bool windowsCodes;
+  int key;
+  Qt::KeyboardModifiers mods;
+  quint32 scanCode;
+  quint32 virtualKey;
+  quint32 nativeMods;
+  const char16_t* text;
+  int tile;
+};
+
+const PlatformKeyCase platformKeyCases[] = {
+    {"X11: keypad 1", false, Qt::Key_1, Qt::KeypadModifier, 87, 0xffb1, 0x10, u"1", 11},
+    {"X11: keypad 5", false, Qt::Key_5, Qt::KeypadModifier, 84, 0xffb5, 0x10, u"5", 15},
+    {"X11: keypad 6", false, Qt::Key_6, Qt::KeypadModifier, 85, 0xffb6, 0x10, u"6", 16},
+    {"X11: keypad 1 with NumLock off (End)", false, Qt::Key_End, Qt::KeypadModifier, 87, 0xff9c, 0, u"", 16},
+    {"Wayland: keypad 1, unflagged", false, Qt::Key_1, Qt::NoModifier, 87, 0xffb1, 0x10, u"1", 11},
+    {"Wayland: keypad 2, unflagged", false, Qt::Key_2, Qt::NoModifier, 88, 0xffb2, 0x10, u"2", 12},
+    {"Wayland: keypad 3, unflagged", false, Qt::Key_3, Qt::NoModifier, 89, 0xffb3, 0x10, u"3", 13},
+    {"Wayland: keypad 4, unflagged", false, Qt::Key_4, Qt::NoModifier, 83, 0xffb4, 0x10, u"4", 14},
+    {"Wayland: keypad 5, unflagged", false, Qt::Key_5, Qt::NoModifier, 84, 0xffb5, 0x10, u"5", 15},
+    {"Wayland: keypad 0 stays no tile", false, Qt::Key_0, Qt::NoModifier, 90, 0xffb0, 0x10, u"0", 16},
+    {"Wayland: keypad 6 stays no tile", false, Qt::Key_6, Qt::NoModifier, 85, 0xffb6, 0x10, u"6", 16},
+    {"Wayland: keypad 9 stays no tile", false, Qt::Key_9, Qt::NoModifier, 81, 0xffb9, 0x10, u"9", 16},
+    {"Wayland: keypad 1 with NumLock off (End)", false, Qt::Key_End, Qt::NoModifier, 87, 0xff9c, 0, u"", 16},
+    {"Wayland: keypad 5 with NumLock off (Clear)", false, Qt::Key_Clear, Qt::NoModifier, 84, 0xff9d, 0, u"", 16},
+    {"Wayland: the digit row's 5 is still tile 5", false, Qt::Key_5, Qt::NoModifier, 14, 0x35, 0x10, u"5", 5},
+    {"Windows: keypad 1", true, Qt::Key_1, Qt::KeypadModifier, 0x4f, 0x61, 0, u"1", 11},
+    {"Windows: keypad 5", true, Qt::Key_5, Qt::KeypadModifier, 0x4c, 0x65, 0, u"5", 15},
+    {"Windows: keypad 6", true, Qt::Key_6, Qt::KeypadModifier, 0x4d, 0x66, 0, u"6", 16},
+    {"Windows: keypad 1 with NumLock off (End)", true, Qt::Key_End, Qt::KeypadModifier, 0x4f, 0x23, 0, u"", 16},
+    {"Windows: End of the arrow block (extended)", true, Qt::Key_End, Qt::NoModifier, 0x14f, 0x23, 0, u"", 16},
+    {"Windows: the digit row's 5 is still tile 5", true, Qt::Key_5, Qt::NoModifier, 0x06, 0x35, 0, u"5", 5},
+};
+
+#ifdef _WIN32
+constexpr bool windowsBuild = true;
+#else
+constexpr bool windowsBuild = false;
+#endif
+
 class MainKeys : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,6 +153,22 @@ TEST_F(MainKeys, EachKeyClicksItsTile) {
     sendKey(w.window.get(), c.key, c.mods, c.scanCode, QString::fromUtf16(c.text));
     EXPECT_EQ(clickedTile(*w.window), c.tile) << c.what;
   }
+}
+
+TEST_F(MainKeys, KeypadTilesByTheCodesEachPlatformSends) {
+  int run = 0;
+  for (const PlatformKeyCase& c : platformKeyCases) {
+    if (c.windowsCodes != windowsBuild) continue;
+    SetUp();
+    const QString text = QString::fromUtf16(c.text);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.mods, c.scanCode, c.virtualKey, c.nativeMods, text);
+    QCoreApplication::sendEvent(w->windowHandle(), &press);
+    QKeyEvent release(QEvent::KeyRelease, c.key, c.mods, c.scanCode, c.virtualKey, c.nativeMods, text);
+    QCoreApplication::sendEvent(w->windowHandle(), &release);
+    EXPECT_EQ(clickedTile(*w.window), c.tile) << c.what;
+    ++run;
+  }
+  EXPECT_GT(run, 0);
 }
 
 TEST_F(MainKeys, AutoRepeatRepeatsTheClick) {

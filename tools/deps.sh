@@ -6,7 +6,7 @@ set -euo pipefail
 play_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-x11-dev
-  fonts-liberation qt6-translations-l10n
+  fonts-liberation qt6-translations-l10n qt6-wayland
 )
 test_packages=(
   "${play_packages[@]}"
@@ -14,6 +14,7 @@ test_packages=(
   clang libclang-rt-14-dev
   mingw-w64 wine64 nsis unzip
   xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick qt6-gtk-platformtheme
+  sway grim libwayland-dev jq
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng alsa-utils libasound2-plugins
   desktop-file-utils appstream dpkg-dev file

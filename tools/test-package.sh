@@ -36,6 +36,7 @@ check "package kvadron, version $(sed -n 's/^project(kvadron VERSION \([0-9.]*\)
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
   check "it depends on $dep" eval 'field Depends | tr "," "\n" | grep -q "^ *$dep\( \|$\)"'
 done
+check "it recommends qt6-wayland, Qt's Wayland plugin" eval 'field Recommends | tr "," "\n" | grep -q "^ *qt6-wayland\( \|$\)"'
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/kvadron ./usr/share/kvadron/languages.ini ./usr/share/doc/kvadron/copyright \
             ./usr/share/icons/hicolor/scalable/apps/kvadron.svg \

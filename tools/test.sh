@@ -57,6 +57,7 @@ echo "== test: Qt for mingw builds in the background (build/qt-mingw-build.log)"
 stage "dev build" eval 'cmake --preset dev && cmake --build --preset dev'
 stage "fuzz" tools/test-fuzz.sh
 stage "e2e" tools/test-e2e.sh
+stage "wayland" tools/test-wayland.sh
 stage "package" tools/test-package.sh
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
