@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <tuple>
 
@@ -84,6 +87,24 @@ class TestClock final : public HelpClock {
   std::vector<Due> due_;
   std::chrono::milliseconds now_{0};
   unsigned order_ = 0;
+};
+
+// Closes every modal window that opens while it lives, and counts them.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ++count;
+        modal->close();
+      }
+    });
+    timer_.start(10);
+  }
+  int count = 0;
+
+ private:
+  QTimer timer_;
 };
 
 // The program's own times, on the test's clock.
@@ -200,6 +221,20 @@ TEST_F(Help, EachHintLightsOneTileItsFullTime) {
     press(PlayerHelp::HintKey);
     return waitFor([&] { return lit(tile); });
   };
+  const auto litTiles = [&] {
+    int count = 0;
+    for (int tile = 1; tile <= 15; ++tile) count += lit(tile);
+    return count;
+  };
+  // A slide of another tile than the hinted one, and a hint on that board.
+  ASSERT_TRUE(hinted(12));
+  w->Panel1Click(w->tile(11));
+  press(PlayerHelp::HintKey);
+  ASSERT_TRUE(waitFor([&] { return status() == QStringLiteral("Подсказка: фишка 11. До решения 5 ходов."); }));
+  EXPECT_TRUE(lit(11));
+  EXPECT_EQ(litTiles(), 1) << "the light of 12 is out";
+  w->Panel1Click(w->tile(11));  // back to the turned square
+
   int before = 0;
   for (const int tile : {12, 15, 11}) {
     ASSERT_TRUE(hinted(tile)) << tile;
@@ -212,9 +247,11 @@ TEST_F(Help, EachHintLightsOneTileItsFullTime) {
   // Tile 12 again, half way through the first hint's light.
   clock->advance(800ms);
   ASSERT_TRUE(hinted(12));
-  clock->advance(900ms);  // the first light's time is over
+  clock->advance(700ms);  // the first light's time is over
   EXPECT_TRUE(lit(12)) << "the second hint of tile 12 is still lit";
-  clock->advance(600ms);
+  clock->advance(799ms);
+  EXPECT_TRUE(lit(12)) << "for 1.5 s";
+  clock->advance(1ms);
   EXPECT_FALSE(lit(12)) << "and goes out at the end of its own time";
 }
 
@@ -252,17 +289,20 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
 
   // What the help shows after the solve is not overwritten by the solve's
   // later sentences.
-  w->help().setSentenceTime(std::chrono::milliseconds(100));
+  w->help().setSentenceTime(std::chrono::milliseconds(1500));
   w->RecordNum.fill(0);  // no record, no name entry
   startOn(twoFromSolved);
+  ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
   w->Panel1Click(w->tile(14));
-  w->Panel1Click(w->tile(15));  // solved: its sentences begin
+  w->Panel1Click(w->tile(15));  // solved: its first sentence, the second 1.5 s later
+  QElapsedTimer sinceSolve;
+  sinceSolve.start();
   startOn(oneFromSolved);
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
   press(PlayerHelp::HintKey);
   const QString hint = QStringLiteral("Подсказка: фишка 15. До решения 1 ход.");
   ASSERT_TRUE(waitFor([&] { return status() == hint; }));
-  QTest::qWait(300);  // the solve's sentences' times are over
+  QTest::qWait(int(std::max<qint64>(0, 1700 - sinceSolve.elapsed())));  // the second sentence's time is over
   EXPECT_EQ(status(), hint);
 }
 
@@ -318,13 +358,7 @@ TEST_F(Help, AGameCountsAsHelpedOnlyOnceAHintWasShown) {
 
 TEST_F(Help, TheDemonstrationPlaysAShortestSolutionFourSlidesASecondAndItsGameEntersNoRecord) {
   startOn(nineFromSolved);
-  int nameWindows = 0;
-  const OnModal noName([&](QWidget* modal) {
-    if (modal) {
-      ++nameWindows;
-      modal->close();
-    }
-  });
+  const ModalCloser nameWindows;
   press(PlayerHelp::DemonstrationKey);
   ASSERT_TRUE(waitFor([&] { return w->help().demonstrating(); }));
   EXPECT_FALSE(w->help().used()) << "not before its first slide";
@@ -340,7 +374,7 @@ TEST_F(Help, TheDemonstrationPlaysAShortestSolutionFourSlidesASecondAndItsGameEn
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
   ASSERT_TRUE(waitFor([&] { return status() == said.back(); }));
   EXPECT_EQ(shown.mid(shown.size() - 3), said);
-  EXPECT_EQ(nameWindows, 0);
+  EXPECT_EQ(nameWindows.count, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
 }
@@ -494,12 +528,10 @@ TEST_F(Help, AHintAskedAgainJoinsItsSearchAndASlideOrNewStopsIt) {
       w->Panel1Click(w->tile(12));
     }
     EXPECT_NE(status(), searching) << byNew;
-    ASSERT_TRUE(waitFor([&] { return search().stopped > stopped; })) << byNew;
-    EXPECT_EQ(search().stopped, stopped + 1) << byNew << ": the search of the eighty-move board, once";
-    if (!byNew) {
-      ASSERT_TRUE(waitFor([&] { return searchIdle(); }));
-      EXPECT_EQ(search().answered, answered) << "nothing searched after the slide";
-    }
+    // Idle again: after the slide, or once the new game's board is searched.
+    ASSERT_TRUE(waitFor([&] { return (!byNew || w->help().shortest().has_value()) && searchIdle(); })) << byNew;
+    EXPECT_EQ(search().stopped, stopped + 1) << byNew << ": the one search of the eighty-move board";
+    EXPECT_EQ(search().answered, answered + (byNew ? 1 : 0)) << byNew << ": nothing else searched";
   }
 }
 
