@@ -74,9 +74,8 @@ void PlayerHelp::newGame(const solver::Board& board) {
 }
 
 void PlayerHelp::boardChanged() {
-  if (stepping_) return;  // the demonstration's own slide
-  dropRequest();
   takeBack(hintTurn_, hintShown_);
+  if (!stepping_) dropRequest();  // the demonstration's own slide asked for nothing
 }
 
 void PlayerHelp::stop() {

@@ -448,17 +448,32 @@ TEST_F(Help, ASlideBeforeTheAnswerTakesBackTheWordOfASearchAndNothingElse) {
 // The hint leaves the status bar when a tile slides or a new game begins:
 // it is no longer true. What was shown since stays.
 TEST_F(Help, TheHintLeavesTheStatusBarWithTheBoardItWasFor) {
-  for (const int change : {0, 1, 2}) {
-    startOn(twoFromSolved);
+  enum Change { slide, newGame, demonstration, slideAfterAnotherText };
+  for (const Change change : {slide, newGame, demonstration, slideAfterAnotherText}) {
+    startOn(nineFromSolved);
     press(PlayerHelp::HintKey);
     ASSERT_TRUE(waitFor([&] { return status().startsWith(QStringLiteral("Подсказка")); }));
-    if (change == 2) w->StatusBar1->showMessage(QStringLiteral("Начать новую игру"));
-    if (change == 1) {
-      w->help().stop();  // as New does
-    } else {
-      w->Panel1Click(w->tile(14));
+    switch (change) {
+      case slide:
+        w->Panel1Click(w->tile(13));
+        break;
+      case newGame:
+        w->help().stop();  // as New does
+        break;
+      case demonstration:
+        press(PlayerHelp::DemonstrationKey);
+        ASSERT_TRUE(waitFor([&] { return w->help().demonstrating(); }));
+        EXPECT_FALSE(status().isEmpty()) << "the hint is true until the first slide";
+        clock->advance(250ms);
+        ASSERT_EQ(MoveCount, 1);
+        break;
+      case slideAfterAnotherText:
+        w->StatusBar1->showMessage(QStringLiteral("Начать новую игру"));
+        w->Panel1Click(w->tile(13));
+        break;
     }
-    EXPECT_EQ(status(), change == 2 ? QStringLiteral("Начать новую игру") : QString()) << change;
+    EXPECT_EQ(status(), change == slideAfterAnotherText ? QStringLiteral("Начать новую игру") : QString()) << change;
+    w->help().stop();
   }
 }
 
