@@ -88,6 +88,7 @@ void PlayerHelp::stop() {
 
 void PlayerHelp::dropRequest() {
   ++requests_;
+  ++waits_;
   waiting_ = false;
   search_.cancel();
   takeBack(searchingTurn_, texts_.searching);
@@ -131,17 +132,19 @@ void PlayerHelp::withSolution(std::function<void(const std::vector<int>& tiles)>
   if (board == solver::goalBoard()) return;
   search_.start();
   const unsigned request = ++requests_;
-  waiting_ = true;
+  const bool waitingAlready = std::exchange(waiting_, true);
   if (searchingTurn_ != 0) {
     searchingTurn_ = say(0, texts_.searching);  // asked again: still searching
-  } else if (!search_.knows(board)) {
-    clock_->after(times_.searchingAfter, this, [this, request] {
-      if (request == requests_ && waiting_) searchingTurn_ = say(0, texts_.searching);
+  } else if (!waitingAlready && !search_.knows(board)) {
+    // Counted from the first of the keys pressed while the player waits.
+    clock_->after(times_.searchingAfter, this, [this, wait = waits_] {
+      if (wait == waits_ && waiting_) searchingTurn_ = say(0, texts_.searching);
     });
   }
   search_.solutionFrom(board, [this, board, request, use = std::move(use)](const std::vector<int>& tiles) {
     if (request != requests_) return;
     waiting_ = false;
+    ++waits_;
     takeBack(searchingTurn_, texts_.searching);
     // The player may have moved meanwhile: a solution for another board is none.
     if (tiles.empty() || !view_.playing() || view_.tiles() != board) return;

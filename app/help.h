@@ -134,6 +134,7 @@ class PlayerHelp : public QObject {
   unsigned shown_ = 0;          // counts what the help showed: a newer message ends a turn of sentences
   unsigned requests_ = 0;       // counts the requests: only the last one's answer and word count
   bool waiting_ = false;        // the last request waits for its answer
+  unsigned waits_ = 0;          // counts the player's waits: an older one's word of a search does nothing
   unsigned searchingTurn_ = 0;  // the turn of "searching" in the status bar, 0 for none
   unsigned hintTurn_ = 0;       // the turn of the hint in the status bar, 0 for none
   QString hintShown_;

@@ -533,10 +533,15 @@ TEST_F(Help, AHintAskedAgainJoinsItsSearchAndASlideOrNewStopsIt) {
     answered = search().answered;
     stopped = search().stopped;
     press(PlayerHelp::HintKey);
+    clock->advance(200ms);
     ASSERT_TRUE(waitFor([&] { return bool(search().busy); }));
-    press(PlayerHelp::HintKey);  // still searching
+    press(PlayerHelp::HintKey);
+    clock->advance(100ms);
+    ASSERT_EQ(status(), searching) << "0.3 s after the first key";
+    told.clear();
     clock->advance(300ms);
-    ASSERT_EQ(status(), searching);
+    QTest::qWait(20);  // what a reader is told comes through the event loop
+    EXPECT_FALSE(told_at(searching, 16)) << "said once";
     if (byNew) {
       w->btnNew->click();
     } else {
