@@ -1,131 +1,41 @@
-// The help's worker thread, its keys, its texts and the demonstration.
+// The help the player sees: its keys, its texts, the hint, the
+// demonstration and what stops them.
 #include "app/help.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QThread>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <utility>
 
 #include "frame/text_fill.h"
 #include "lang/language.h"
 #include "lang/plural.h"
-#include "solver/search.h"
-
-SolutionSearch::SolutionSearch(std::filesystem::path cacheFolder, QObject* parent)
-    : QObject(parent), cacheFolder_(std::move(cacheFolder)) {
-  worker_ = QThread::create([this, closing = closing_.get_token()] { work(closing); });
-  // A player's machine is not to be slowed by it: it runs when nothing else
-  // wants the processor.
-  worker_->start(QThread::IdlePriority);
-}
-
-SolutionSearch::~SolutionSearch() {
-  // The search and the table build look at their stop every few thousand
-  // steps: the wait is short.
-  {
-    std::lock_guard guard(lock_);
-    closing_.request_stop();
-    running_.request_stop();
-  }
-  wake_.notify_all();
-  worker_->wait();
-  delete worker_;
-}
-
-void SolutionSearch::newGame(const solver::Board& board) {
-  shortest_.reset();
-  firstTiles_.clear();
-  firstBoard_ = board;
-  answer_ = nullptr;
-  firstId_ = ++lastId_;
-  submit({board, firstId_, true});
-}
-
-void SolutionSearch::solutionFrom(const solver::Board& board, Answer then) {
-  answer_ = std::move(then);
-  if (board == firstBoard_) {
-    // The search of the game's first board answers this too.
-    askedId_ = firstId_;
-    if (shortest_)
-      QMetaObject::invokeMethod(
-          this, [this, id = firstId_] { deliver(id, false, firstTiles_); }, Qt::QueuedConnection);
-    return;
-  }
-  // The first board's search, if still under way, gives way to this one
-  // and is not taken up again.
-  if (!shortest_) firstBoard_ = {};
-  askedId_ = ++lastId_;
-  submit({board, askedId_, false});
-}
-
-void SolutionSearch::cancel() { answer_ = nullptr; }
-
-void SolutionSearch::submit(Job job) {
-  {
-    std::lock_guard guard(lock_);
-    pending_ = job;
-    running_.request_stop();
-  }
-  wake_.notify_all();
-}
-
-void SolutionSearch::work(std::stop_token closing) {
-  while (true) {
-    Job job;
-    std::stop_token stop;
-    {
-      std::unique_lock guard(lock_);
-      if (!wake_.wait(guard, closing, [this] { return pending_.has_value(); })) return;
-      job = *std::exchange(pending_, std::nullopt);
-      running_ = std::stop_source();
-      stop = running_.get_token();
-    }
-    // Only the end of the window stops the tables' build: any request
-    // after this one needs them as well.
-    if (!tables_) tables_ = solver::loadOrBuildTables(cacheFolder_, closing);
-    if (!tables_) return;
-    if (!solver::isSolvable(job.board)) continue;
-    auto solution = solver::solve(*tables_, job.board, stop);
-    if (!solution) continue;
-    QMetaObject::invokeMethod(
-        this,
-        [this, id = job.id, first = job.first, tiles = std::move(solution->tiles)]() mutable {
-          deliver(id, first, std::move(tiles));
-        },
-        Qt::QueuedConnection);
-  }
-}
-
-void SolutionSearch::deliver(unsigned id, bool first, std::vector<int> tiles) {
-  if (first && id == firstId_) {
-    shortest_ = int(tiles.size());
-    firstTiles_ = tiles;
-  }
-  if (id == askedId_ && answer_) std::exchange(answer_, nullptr)(tiles);
-}
-
-// --- The help the player sees ------------------------------------------------
 
 namespace {
 
-// About four slides a second.
-constexpr int demonstrationStepMs = 250;
-// How long the hinted tile is drawn in the hint's colour.
-constexpr int hintLightMs = 1500;
+// The program's clock: Qt's timers.
+class QtClock final : public HelpClock {
+ public:
+  void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> then) override {
+    QTimer::singleShot(delay, context, std::move(then));
+  }
+};
 
 }  // namespace
 
-PlayerHelp::PlayerHelp(std::filesystem::path cacheFolder, Window window, bool enabled, QObject* parent)
+PlayerHelp::PlayerHelp(std::filesystem::path cacheFolder, BoardView view, bool enabled, HelpTimes times,
+                       QObject* parent)
     : QObject(parent),
-      window_(std::move(window)),
+      view_(std::move(view)),
       enabled_(enabled),
+      times_(std::move(times)),
+      clock_(times_.clock ? times_.clock : std::make_shared<QtClock>()),
       search_(std::move(cacheFolder)),
       texts_{builtInText(lang::MovesText),    builtInText(lang::SolvedInText), builtInText(lang::ShortestText),
              builtInText(lang::HintText),     builtInText(lang::HelpedText),   builtInText(lang::SearchingText),
-             builtInText(lang::BuiltInLocale)} {
-  timer_.setInterval(demonstrationStepMs);
-  connect(&timer_, &QTimer::timeout, this, &PlayerHelp::step);
-}
+             builtInText(lang::BuiltInLocale)} {}
 
 void PlayerHelp::addTextTargets(TextTargets& targets) {
   for (auto [target, text] : {std::pair{"help.moves", &texts_.moves}, std::pair{"help.solvedIn", &texts_.solvedIn},
@@ -133,6 +43,12 @@ void PlayerHelp::addTextTargets(TextTargets& targets) {
                               std::pair{"help.helped", &texts_.helped}, std::pair{"help.searching", &texts_.searching},
                               std::pair{"help.locale", &texts_.locale}})
     targets[target] = [text](const QString& value) { *text = value; };
+}
+
+void PlayerHelp::startAfterFirstPaint(QWidget* window) {
+  if (!enabled_ || search_.started()) return;
+  firstPaintOf_ = window;
+  qApp->installEventFilter(this);
 }
 
 bool PlayerHelp::keyPressed(const QKeyEvent* event) {
@@ -157,28 +73,43 @@ void PlayerHelp::newGame(const solver::Board& board) {
   if (enabled_) search_.newGame(board);
 }
 
+void PlayerHelp::boardChanged() {
+  takeBack(hintTurn_, hintShown_);
+  if (!stepping_) dropRequest();  // the demonstration's own slide asked for nothing
+}
+
 void PlayerHelp::stop() {
-  if (timer_.isActive()) {
-    timer_.stop();
-    qApp->removeEventFilter(this);
-  }
+  demonstrating_ = false;
+  ++steps_;
+  dropRequest();
+  takeBack(hintTurn_, hintShown_);
+  if (lit_) emit lightTile(std::exchange(lit_, 0), false);
+}
+
+void PlayerHelp::dropRequest() {
+  ++requests_;
+  ++waits_;
+  waiting_ = false;
   search_.cancel();
+  takeBack(searchingTurn_, texts_.searching);
 }
 
 void PlayerHelp::hint() {
   withSolution([this](const std::vector<int>& tiles) {
     const int tile = tiles.front();
-    if (lit_) window_.light(lit_, false);
+    if (lit_) emit lightTile(lit_, false);
     lit_ = tile;
-    window_.light(tile, true);
+    emit lightTile(tile, true);
     // Only the last hint's light goes out with its timer: the same tile,
     // hinted again a few slides later, keeps its own full time.
-    QTimer::singleShot(hintLightMs, this, [this, tile, light = ++lights_] {
+    clock_->after(times_.hintLight, this, [this, tile, light = ++lights_] {
       if (lit_ != tile || lights_ != light) return;
-      window_.light(tile, false);
+      emit lightTile(tile, false);
       lit_ = 0;
     });
-    say(tile, fillIn(texts_.hint, {QString::number(tile), counted(int(tiles.size()))}));
+    used_ = true;
+    hintShown_ = fillIn(texts_.hint, {QString::number(tile), counted(int(tiles.size()))});
+    hintTurn_ = say(tile, hintShown_);
   });
 }
 
@@ -186,37 +117,70 @@ void PlayerHelp::demonstrate() {
   withSolution([this](const std::vector<int>& tiles) {
     demonstration_ = tiles;
     next_ = 0;
+    demonstrating_ = true;
     // A click anywhere stops it, as any key does.
     qApp->installEventFilter(this);
-    timer_.start();
+    clock_->after(times_.demonstrationStep, this, [this, turn = ++steps_] {
+      if (turn == steps_) step();
+    });
   });
 }
 
 void PlayerHelp::withSolution(std::function<void(const std::vector<int>& tiles)> use) {
-  if (!enabled_ || !window_.playing()) return;
-  const solver::Board board = window_.board();
+  if (!enabled_ || !view_.playing()) return;
+  const solver::Board board = view_.tiles();
   if (board == solver::goalBoard()) return;
-  used_ = true;
-  const unsigned searching = saySearching();
-  search_.solutionFrom(board, [this, board, searching, use = std::move(use)](const std::vector<int>& tiles) {
+  search_.start();
+  const unsigned request = ++requests_;
+  const bool waitingAlready = std::exchange(waiting_, true);
+  if (searchingTurn_ != 0) {
+    searchingTurn_ = say(0, texts_.searching);  // asked again: still searching
+  } else if (!waitingAlready && !search_.knows(board)) {
+    // Counted from the first of the keys pressed while the player waits.
+    clock_->after(times_.searchingAfter, this, [this, wait = waits_] {
+      if (wait == waits_ && waiting_) searchingTurn_ = say(0, texts_.searching);
+    });
+  }
+  search_.solutionFrom(board, [this, board, request, use = std::move(use)](const std::vector<int>& tiles) {
+    if (request != requests_) return;
+    waiting_ = false;
+    ++waits_;
+    takeBack(searchingTurn_, texts_.searching);
     // The player may have moved meanwhile: a solution for another board is none.
-    if (tiles.empty() || !window_.playing() || window_.board() != board) return unsaySearching(searching);
+    if (tiles.empty() || !view_.playing() || view_.tiles() != board) return;
     use(tiles);
   });
 }
 
 void PlayerHelp::step() {
-  if (next_ >= demonstration_.size() || !window_.playing()) {
+  if (!demonstrating_ || next_ >= demonstration_.size() || !view_.playing()) {
     stop();
     return;
   }
   const int tile = demonstration_[next_++];
-  if (next_ == demonstration_.size()) stop();  // the last slide solves: the next game follows it
-  window_.click(tile);
+  used_ = true;
+  if (next_ == demonstration_.size()) {
+    stop();  // the last slide solves: the next game follows it
+  } else {
+    clock_->after(times_.demonstrationStep, this, [this, turn = steps_] {
+      if (turn == steps_) step();
+    });
+  }
+  stepping_ = true;
+  emit slideTile(tile);
+  stepping_ = false;
 }
 
 bool PlayerHelp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) stop();
+  if (firstPaintOf_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == firstPaintOf_) {
+    firstPaintOf_ = nullptr;
+    // Once this frame is painted and on its way to the screen.
+    QMetaObject::invokeMethod(
+        this, [this] { search_.start(); }, Qt::QueuedConnection);
+  }
+  if (demonstrating_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) stop();
+  if (!firstPaintOf_ && !demonstrating_) qApp->removeEventFilter(this);
   return QObject::eventFilter(watched, event);
 }
 
@@ -244,23 +208,17 @@ void PlayerHelp::showInTurn(const QStringList& sentences) {
   const unsigned turn = ++shown_;
   for (qsizetype i = 0; i < sentences.size(); ++i)
     QTimer::singleShot(sentenceTime_ * i, this, [this, turn, text = sentences[i]] {
-      if (shown_ == turn) window_.show(text);
+      if (shown_ == turn) emit showStatus(text);
     });
 }
 
-unsigned PlayerHelp::saySearching() {
-  if (search_.shortest()) return 0;  // known at once: nothing to wait for
-  say(0, texts_.searching);
-  return shown_;
+void PlayerHelp::takeBack(unsigned& turn, const QString& text) {
+  if (std::exchange(turn, 0) == shown_ && shown_ != 0 && view_.statusShown() == text) emit showStatus(QString());
 }
 
-void PlayerHelp::unsaySearching(unsigned turn) {
-  // Unless something newer has been shown since, "searching" is no longer true.
-  if (turn != 0 && shown_ == turn && window_.showing() == texts_.searching) window_.show(QString());
-}
-
-void PlayerHelp::say(int tile, const QString& text) {
+unsigned PlayerHelp::say(int tile, const QString& text) {
   ++shown_;
-  window_.show(text);
-  window_.tell(tile, text);
+  emit showStatus(text);
+  emit tellReader(tile, text);
+  return shown_;
 }

@@ -7,77 +7,24 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
+#include "app/help_clock.h"
+#include "app/solution_search.h"
 #include "frame/window_texts.h"
 #include "solver/board.h"
-#include "solver/tables.h"
 
 class QKeyEvent;
-class QThread;
-
-// Shortest solutions searched in one worker thread at the lowest priority;
-// the window never waits for it, and a new request or the end of this
-// object stops the one under way at once, a build of the tables included.
-class SolutionSearch : public QObject {
-  Q_OBJECT
-
- public:
-  // The solver's tables are read from, or built into, `cacheFolder`.
-  explicit SolutionSearch(std::filesystem::path cacheFolder, QObject* parent = nullptr);
-  ~SolutionSearch() override;
-
-  // A new game starts from `board`: its shortest solution is searched, and
-  // whatever was asked before is dropped.
-  void newGame(const solver::Board& board);
-  // The length of a shortest solution of the game's first board, once known.
-  std::optional<int> shortest() const { return shortest_; }
-
-  // A shortest solution from `board`, handed to `then` on this object's
-  // thread when it is found. Replaces a request not yet answered.
-  using Answer = std::function<void(const std::vector<int>& tiles)>;
-  void solutionFrom(const solver::Board& board, Answer then);
-  // Drops the request waiting for its answer.
-  void cancel();
-
- private:
-  struct Job {
-    solver::Board board{};
-    unsigned id = 0;
-    bool first = false;  // the game's first board
-  };
-  void submit(Job job);
-  void work(std::stop_token closing);
-  void deliver(unsigned id, bool first, std::vector<int> tiles);
-
-  const std::filesystem::path cacheFolder_;
-  // Shared with the worker, under the lock.
-  std::mutex lock_;
-  std::condition_variable_any wake_;
-  std::optional<Job> pending_;
-  std::stop_source running_;  // stops the search of the job under way
-  // The worker's own.
-  std::optional<solver::Tables> tables_;
-  // This thread's.
-  std::stop_source closing_;
-  QThread* worker_ = nullptr;
-  unsigned lastId_ = 0, firstId_ = 0, askedId_ = 0;
-  solver::Board firstBoard_{};
-  std::vector<int> firstTiles_;
-  std::optional<int> shortest_;
-  Answer answer_;
-};
+class QWidget;
 
 // The hint and demonstration keys, the texts of the help and the fairness
-// of records, over what the main window lends it.
+// of records. It reads the board through what the main window lends it and
+// tells the window what to do through its signals.
 class PlayerHelp : public QObject {
   Q_OBJECT
 
@@ -85,23 +32,24 @@ class PlayerHelp : public QObject {
   static constexpr int HintKey = Qt::Key_F2;
   static constexpr int DemonstrationKey = Qt::Key_F3;
 
-  // What the help uses of the main window.
-  struct Window {
-    std::function<solver::Board()> board;                // the tiles as they stand
-    std::function<bool()> playing;                       // a game is under way (no shuffle)
-    std::function<void(int tile)> click;                 // as if the player clicked the tile
-    std::function<void(int tile, bool lit)> light;       // draws the tile in the hint's colour, or as before
-    std::function<void(const QString&)> show;            // in the status bar
-    std::function<void(int tile, const QString&)> tell;  // the screen reader, at the tile (0: the empty cell)
-    std::function<QString()> showing;                    // what the status bar shows now
+  // What the help reads of the main window.
+  struct BoardView {
+    std::function<solver::Board()> tiles;  // the tiles as they stand
+    std::function<bool()> playing;         // a game is under way (no shuffle)
+    std::function<QString()> statusShown;  // what the status bar shows now
   };
   // When not `enabled`, nothing is searched and the keys do nothing.
-  PlayerHelp(std::filesystem::path cacheFolder, Window window, bool enabled = true, QObject* parent = nullptr);
+  PlayerHelp(std::filesystem::path cacheFolder, BoardView view, bool enabled = true, HelpTimes times = {},
+             QObject* parent = nullptr);
 
   // The targets of the help's texts: "help.moves" (the counted word, its
   // plural forms separated by '|'), "help.solvedIn", "help.shortest",
   // "help.hint", "help.helped", "help.searching" and "help.locale".
   void addTextTargets(TextTargets& targets);
+
+  // The search begins once `window` has painted for the first time, so
+  // that its tables do not slow the first frame; a request begins it earlier.
+  void startAfterFirstPaint(QWidget* window);
 
   // A key pressed in the main window: the hint or demonstration key, or
   // any key while a demonstration plays, which stops it. True when the key
@@ -109,13 +57,17 @@ class PlayerHelp : public QObject {
   bool keyPressed(const QKeyEvent* event);
   // A shuffle has ended on `board`: a new game, not helped yet.
   void newGame(const solver::Board& board);
-  // Stops a demonstration and drops a pending hint (a click, New).
+  // A tile slid in the game: an answer for the board before is none, its
+  // search stops, and the hint it showed goes from the status bar.
+  void boardChanged();
+  // Stops a demonstration, drops a pending hint and what the help shows
+  // of the board (New).
   void stop();
 
   void hint();
   void demonstrate();
-  bool demonstrating() const { return timer_.isActive(); }
-  // Whether a hint or the demonstration was used in this game.
+  bool demonstrating() const { return demonstrating_; }
+  // Whether a hint was shown or the demonstration slid a tile in this game.
   bool used() const { return used_; }
   // The game is solved in `moves`: what to say of it, "Solved in 87 moves."
   // "The shortest solution is 52 moves." (once known) and, for a helped
@@ -131,6 +83,18 @@ class PlayerHelp : public QObject {
   QString solvedNote() const;
   // The shortest solution's length of the game's first board, once known.
   std::optional<int> shortest() const { return search_.shortest(); }
+  // The search behind the help.
+  const SolutionSearch& search() const { return search_; }
+
+ signals:
+  // Slide `tile` as if the player clicked it (the demonstration).
+  void slideTile(int tile);
+  // Draw `tile` in the hint's colour, or as it was before.
+  void lightTile(int tile, bool lit);
+  // Show `text` in the status bar; an empty one clears it.
+  void showStatus(const QString& text);
+  // Tell a screen reader `text` at the cell of `tile` (0: the empty cell).
+  void tellReader(int tile, const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,28 +103,41 @@ class PlayerHelp : public QObject {
   QString counted(int moves) const;
   // The shortest solution's sentence, once known, and a helped game's.
   QStringList helpSentences() const;
-  // In the status bar and to the screen reader, at the tile.
-  void say(int tile, const QString& text);
-  // Says that the answer is being searched for, when it is not known at
-  // once; returns the turn of that message (0: nothing said).
-  unsigned saySearching();
-  // Marks the game as helped and hands `use` a shortest solution from the
-  // board as it stands, once one is known, unless the player moved meanwhile.
+  // In the status bar and to the screen reader, at the tile; returns the
+  // turn of that message.
+  unsigned say(int tile, const QString& text);
+  // Takes back the message of `turn` from the status bar, unless something
+  // else has been shown since.
+  void takeBack(unsigned& turn, const QString& text);
+  // Hands `use` a shortest solution from the board as it stands, once one
+  // is known, unless the player moved meanwhile; says that it is searched
+  // for when it is not known in a moment.
   void withSolution(std::function<void(const std::vector<int>& tiles)> use);
-  // A search that was said to be under way ended in no help: its message goes.
-  void unsaySearching(unsigned turn);
+  // The request waiting for its answer is dropped, and its search stopped.
+  void dropRequest();
   void step();
 
-  Window window_;
+  BoardView view_;
   const bool enabled_;
+  const HelpTimes times_;
+  const std::shared_ptr<HelpClock> clock_;
   SolutionSearch search_;
-  QTimer timer_;
+  QWidget* firstPaintOf_ = nullptr;  // the window whose first paint starts the search
   std::vector<int> demonstration_;
   std::size_t next_ = 0;
-  int lit_ = 0;          // the tile drawn in the hint's colour, 0 for none
-  unsigned lights_ = 0;  // counts the hints' lights: a newer one outlives the older's timer
+  bool demonstrating_ = false;
+  bool stepping_ = false;  // the demonstration's own slide is under way
+  unsigned steps_ = 0;     // counts the demonstrations: an older one's steps do nothing
+  int lit_ = 0;            // the tile drawn in the hint's colour, 0 for none
+  unsigned lights_ = 0;    // counts the hints' lights: a newer one outlives the older's timer
   std::chrono::milliseconds sentenceTime_{2500};
-  unsigned shown_ = 0;  // counts what the help showed: a newer message ends a turn of sentences
+  unsigned shown_ = 0;          // counts what the help showed: a newer message ends a turn of sentences
+  unsigned requests_ = 0;       // counts the requests: only the last one's answer and word count
+  bool waiting_ = false;        // the last request waits for its answer
+  unsigned waits_ = 0;          // counts the player's waits: an older one's word of a search does nothing
+  unsigned searchingTurn_ = 0;  // the turn of "searching" in the status bar, 0 for none
+  unsigned hintTurn_ = 0;       // the turn of the hint in the status bar, 0 for none
+  QString hintShown_;
   bool used_ = false;
   struct Texts {
     QString moves, solvedIn, shortest, hint, helped, searching, locale;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/help_clock.h"
+
 // The decimal separator of the system's locale.
 char32_t systemDecimalSeparator();
 
@@ -27,4 +29,6 @@ struct MainSettings {
   // the search comes in between.
   bool help = true;
   std::filesystem::path solverCache;
+  // The help's times and the clock they are counted on (empty: Qt's timers).
+  HelpTimes helpTimes;
 };

@@ -103,22 +103,23 @@ TfrmMain::TfrmMain(MainSettings settings)
   connect(btnOptions, &QAbstractButton::clicked, this, &TfrmMain::btnOptionsClick);
   connect(btnHelp, &QAbstractButton::clicked, this, &TfrmMain::btnHelpClick);
   help_ = new PlayerHelp(settings_.solverCache.empty() ? solver::defaultCacheFolder() : settings_.solverCache,
-                         {[this] { return boardOf(*this); }, [] { return GameState == QLatin1String("playgame"); },
-                          [this](int n) { Panel1Click(tile(n)); },
-                          [this](int n, bool lit) {
-                            // A third colour, other than both of the player's.
-                            const TColor hinted =
-                                TrueColor != clBlue && FalseColor != clBlue ? clBlue : colorRGB(0, 128, 0);
-                            if (lit) {
-                              tile(n)->setCaptionColor(hinted);
-                            } else {
-                              recolor(tile(n));
-                            }
-                          },
-                          [this](const QString& text) { StatusBar1->showMessage(text); },
-                          [this](int n, const QString& text) { ParentPanel->tellAt(tile(n == 0 ? 16 : n), text); },
-                          [this] { return StatusBar1->currentMessage(); }},
-                         settings_.help, this);
+                         {.tiles = [this] { return boardOf(*this); },
+                          .playing = [] { return GameState == QLatin1String("playgame"); },
+                          .statusShown = [this] { return StatusBar1->currentMessage(); }},
+                         settings_.help, settings_.helpTimes, this);
+  connect(help_, &PlayerHelp::slideTile, this, [this](int n) { Panel1Click(tile(n)); });
+  connect(help_, &PlayerHelp::lightTile, this, [this](int n, bool lit) {
+    if (lit) {
+      tile(n)->setCaptionColor(rules::hintColor(fromQColor(toQColor(TrueColor)), fromQColor(toQColor(FalseColor))));
+    } else {
+      recolor(tile(n));
+    }
+  });
+  connect(help_, &PlayerHelp::showStatus, StatusBar1, [this](const QString& text) { StatusBar1->showMessage(text); });
+  connect(help_, &PlayerHelp::tellReader, this,
+          [this](int n, const QString& text) { ParentPanel->tellAt(tile(n == 0 ? 16 : n), text); });
+  // The tables' work begins once the window is on screen.
+  help_->startAfterFirstPaint(this);
   frame_->setKeyPreview([this](QKeyEvent* event) {
     if (help_->keyPressed(event)) return;
     FormKeyDown(event);
@@ -206,6 +207,7 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   recolor(sender);
   if (GameState == QLatin1String("playgame")) {
     speech_.showCount(MoveCount);
+    if (moved) help_->boardChanged();
     const bool done = solved();
     // Said before the name entry or the next shuffle, shown after them.
     const QStringList solveSentences = done ? help_->solvedSentences(MoveCount) : QStringList();

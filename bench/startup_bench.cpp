@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,62 @@ void StartUp(benchmark::State& state, const std::string* path) {
   state.counters["peak_rss_KiB"] = double(peak);
 }
 
+// The window's contents as the server holds them, hashed (FNV-1a).
+std::uint64_t contentsHash(xcb_window_t window, std::uint16_t width, std::uint16_t height) {
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u), nullptr);
+  std::uint64_t hash = 14695981039346656037ull;
+  if (image) {
+    const std::uint8_t* bytes = xcb_get_image_data(image);
+    for (int i = 0, n = xcb_get_image_data_length(image); i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  free(image);
+  return hash;
+}
+
+// Seconds from exec until the window first shows the contents it settles
+// on: polled from the map for 1.5 s, every half millisecond or so, the
+// first of the polls from which on they no longer change.
+double secondsToFirstCompleteFrame(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  const Launched run = launchAndWaitForMap(path);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, run.window), nullptr);
+  const std::uint16_t width = geometry ? geometry->width : 1, height = geometry ? geometry->height : 1;
+  free(geometry);
+  std::vector<std::pair<double, std::uint64_t>> polls;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::uint64_t hash = contentsHash(run.window, width, height);
+    polls.emplace_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), hash);
+    // Leaves the server to the program between polls.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  stop(run);
+  std::size_t first = polls.size() - 1;
+  while (first > 0 && polls[first - 1].second == polls.back().second) --first;
+  return polls[first].first;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The first complete frame of the program and of the empty window, started
+// in turn, so that the machine's load falls on both alike.
+void FirstCompleteFrame(benchmark::State& state) {
+  std::vector<double> game, empty;
+  for (auto _ : state) {
+    for (int i = 0; i < 14; ++i) {
+      game.push_back(secondsToFirstCompleteFrame(program));
+      empty.push_back(secondsToFirstCompleteFrame(emptyWindow));
+    }
+  }
+  state.counters["kvadron_ms"] = median(game) * 1000;
+  state.counters["empty_window_ms"] = median(empty) * 1000;
+  state.counters["ratio"] = median(game) / median(empty);
+}
+
 // CPU the program uses in 3 s of idling with the pointer resting over it.
 void IdleCpu(benchmark::State& state, const std::string* path) {
   double used = 0;
@@ -146,6 +204,7 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Iterations(10)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("FirstCompleteFrame", FirstCompleteFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("IdleCpu/kvadron", IdleCpu, &program)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("IdleCpu/empty_window", IdleCpu, &emptyWindow)
       ->Iterations(1)

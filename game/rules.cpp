@@ -90,4 +90,11 @@ int tileForKey(const KeyPress& press) {
   return 16;
 }
 
+TColor hintColor(TColor home, TColor away) {
+  // Blue, else green, else purple: of three, one differs from both.
+  for (const TColor color : {clBlue, colorRGB(0, 128, 0), colorRGB(128, 0, 128)})
+    if (color != home && color != away) return color;
+  return clBlue;  // not reached
+}
+
 }  // namespace rules

@@ -7,7 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "game/color.h"
+
 namespace rules {
+
+// The hint's colour: one other than both of the player's colours, that of
+// the tiles on their home cells and that of the others (plain colours, a
+// system colour resolved).
+TColor hintColor(TColor home, TColor away);
 
 struct Cell {
   int left = 0;

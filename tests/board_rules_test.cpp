@@ -56,3 +56,15 @@ TEST(BoardRules, RecordsSortIsStableAndAscending) {
   EXPECT_EQ(counts, (std::array<std::int32_t, 10>{-2, 3, 3, 5, 9999, 9999, 9999, 9999, 9999, 9999}));
   EXPECT_EQ(names, (std::array<std::string, 10>{"j", "b", "c", "a", "d", "e", "f", "g", "h", "i"}));
 }
+
+TEST(BoardRules, TheHintsColourDiffersFromBothOfThePlayersColours) {
+  const TColor green = colorRGB(0, 128, 0), purple = colorRGB(128, 0, 128);
+  const struct Row {
+    TColor home, away, hint;
+  } rows[] = {
+      {clRed, clBlack, clBlue},  // the colours a game starts with
+      {clBlue, clBlack, green}, {clRed, clBlue, green},   {clBlue, green, purple},
+      {green, clBlue, purple},  {green, clBlack, clBlue}, {clBlue, clBlue, green},
+  };
+  for (const Row& row : rows) EXPECT_EQ(rules::hintColor(row.home, row.away), row.hint) << row.home << " " << row.away;
+}

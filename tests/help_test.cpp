@@ -1,25 +1,29 @@
-// The help a stuck player asks for: the hint on fixed boards, the
-// demonstration and what stops it, the records a helped game does not
-// enter, the shortest solution told at the solve, and the search thread
-// ended with the window.
+// The help a stuck player asks for: the hint on fixed boards and its light,
+// the word that a search is under way, the demonstration's pace and what
+// stops it, the records a helped game does not enter, the shortest
+// solution told at the solve, and the search's work stopped by a slide,
+// New and the end of the window.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <tuple>
 
 #include "app/help.h"
 #include "frame/announce.h"
+#include "game/rules.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
 
-namespace {
+using namespace std::chrono_literals;
 
-const std::filesystem::path shippedLanguages =
-    std::filesystem::path(KVADRON_TEST_DATA) / ".." / ".." / "resources" / "languages.ini";
+namespace {
 
 solver::Board solverBoard(const std::array<int, 16>& cells) {
   solver::Board board{};
@@ -38,6 +42,11 @@ constexpr std::array<int, 16> nineFromSolved = {5, 1, 2, 3, 9, 6, 7, 4, 13, 10, 
 // 11 and 12 again is the only shortest way back.
 constexpr std::array<int, 16> turnedSquare = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 11, 13, 14, 12, 16};
 
+// A board that needs 80 slides, the most any board needs: its search takes
+// many seconds, so it is under way whenever a test looks. Tile 12 is beside
+// the empty cell.
+constexpr std::array<int, 16> eightyFromSolved = {16, 12, 9, 13, 15, 11, 10, 14, 3, 7, 5, 6, 4, 8, 2, 1};
+
 // A search's answer arrives through the event loop; the bound is only there
 // so that a fault fails instead of hanging (the first test program to run
 // builds the tables).
@@ -46,35 +55,119 @@ bool waitFor(Done done) {
   return QTest::qWaitFor(done, 60000);
 }
 
+// The help's clock, moved by the test alone.
+class TestClock final : public HelpClock {
+ public:
+  void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> then) override {
+    due_.push_back({now_ + delay, ++order_, context, std::move(then)});
+  }
+  // Moves the clock on by `by`, calling in their turn what falls due.
+  void advance(std::chrono::milliseconds by) {
+    const auto until = now_ + by;
+    while (true) {
+      const auto next = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
+        return std::tie(a.when, a.order) < std::tie(b.when, b.order);
+      });
+      if (next == due_.end() || next->when > until) break;
+      Due due = std::move(*next);
+      due_.erase(next);
+      now_ = due.when;
+      if (due.context) due.then();
+    }
+    now_ = until;
+  }
+
+ private:
+  struct Due {
+    std::chrono::milliseconds when;
+    unsigned order;
+    QPointer<QObject> context;
+    std::function<void()> then;
+  };
+  std::vector<Due> due_;
+  std::chrono::milliseconds now_{0};
+  unsigned order_ = 0;
+};
+
+// Closes every modal window that opens while it lives, and counts them.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ++count;
+        modal->close();
+      }
+    });
+    timer_.start(10);
+  }
+  int count = 0;
+
+ private:
+  QTimer timer_;
+};
+
+// The program's own times, on the test's clock.
+HelpTimes timesOn(std::shared_ptr<HelpClock> clock) {
+  HelpTimes times;
+  times.clock = std::move(clock);
+  return times;
+}
+
 class Help : public ::testing::Test {
  protected:
-  Help() : w(1700000000, shippedLanguages, true) {}
+  Help() : clock(std::make_shared<TestClock>()), w(1700000000, shippedLanguages(), true, timesOn(clock)) {}
   void SetUp() override {
     w->show();
     w->help().setSentenceTime(std::chrono::milliseconds(10));
     QObject::connect(w->StatusBar1, &QStatusBar::messageChanged, [this](const QString& text) {
       if (!text.isEmpty()) shown << text;
     });
+    // What a screen reader is told, and the cell where.
+    setAnnouncementListener([this](const QAccessibleEvent& event) {
+      if (event.type() != QAccessible::Focus) return;
+      if (QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId()))
+        told.push_back({where->text(QAccessible::Description), where->rect().center()});
+    });
     w->RecordUser.fill(QStringLiteral("Пусто"));
     w->RecordNum.fill(9999);  // any solve is a record
   }
+  void TearDown() override { setAnnouncementListener(nullptr); }
   // `cells` as the board of a game just shuffled.
   void startOn(const std::array<int, 16>& cells) {
     setBoard(*w.window, cells);
     MoveCount = 0;
     w->help().newGame(solverBoard(cells));
   }
+  // A game whose first board's search is over, played on to `cells`.
+  void playOnTo(const std::array<int, 16>& cells) {
+    startOn(nineFromSolved);
+    ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
+    setBoard(*w.window, cells);
+  }
   void press(int key) { sendKey(w.window.get(), key, Qt::NoModifier, 0, QString()); }
   QString status() const { return w->StatusBar1->currentMessage(); }
+  bool told_at(const QString& text, int tile) const {
+    const QRect cell(w->tile(tile)->mapToGlobal(QPoint(0, 0)), w->tile(tile)->size());
+    return std::any_of(told.begin(), told.end(),
+                       [&](const auto& t) { return t.first == text && cell.contains(t.second); });
+  }
+  const SolutionSearch::Activity& search() const { return *w->help().search().activity(); }
+  // The search has nothing under way nor waiting.
+  bool searchIdle() const { return !search().busy; }
 
+  std::shared_ptr<TestClock> clock;
+  MainWindowHarness w;
   // Every message of the status bar, in turn.
   QStringList shown;
-  MainWindowHarness w;
+  std::vector<std::pair<QString, QPoint>> told;
 };
+
+const QString searching = QStringLiteral("Ищу кратчайшее решение…");
 
 }  // namespace
 
-TEST_F(Help, TheHintNamesTheNextTileOfAShortestSolutionAndLightsIt) {
+TEST_F(Help, TheHintNamesTheNextTileOfAShortestSolutionLightsItAndTellsAReaderThere) {
   const struct Row {
     int language;
     std::array<int, 16> board;
@@ -93,41 +186,73 @@ TEST_F(Help, TheHintNamesTheNextTileOfAShortestSolutionAndLightsIt) {
     startOn(row.board);
     w->StatusBar1->clearMessage();
     press(PlayerHelp::HintKey);
-    const QString told = QString::fromUtf16(row.told);
-    waitFor([&] { return status() == told; });
-    EXPECT_EQ(status(), told);
+    const QString hint = QString::fromUtf16(row.told);
+    waitFor([&] { return status() == hint; });
+    EXPECT_EQ(status(), hint);
+    EXPECT_TRUE(told_at(hint, row.tile)) << "a reader hears it at the hinted tile";
     EXPECT_EQ(boardOf(*w.window), row.board) << "a hint moves nothing";
     EXPECT_EQ(w->tile(row.tile)->captionColor(), clBlue) << "the hinted tile in a third colour";
     EXPECT_TRUE(w->help().used());
   }
-  w->ApplyLanguage(1);
   // Once the light is out, the tile shows its place again.
-  ASSERT_TRUE(waitFor([&] { return w->tile(14)->captionColor() != clBlue; }));
+  clock->advance(1500ms);
   EXPECT_EQ(w->tile(14)->captionColor(), w->FalseColor);
+
+  // A player whose tiles off their home cells are blue gets another colour.
+  w->ApplyLanguage(1);
+  w->FalseColor = clBlue;
+  w->RecolorTiles();
+  startOn(twoFromSolved);
+  press(PlayerHelp::HintKey);
+  ASSERT_TRUE(waitFor([&] { return status().startsWith(QStringLiteral("Подсказка")); }));
+  EXPECT_EQ(w->tile(14)->captionColor(), rules::hintColor(w->TrueColor, clBlue));
+  EXPECT_NE(w->tile(14)->captionColor(), clBlue);
 }
 
-// A player who asks at every slide is hinted the same tile again before the
-// first hint's light is out: the new hint keeps its light its own full time.
-TEST_F(Help, AHintOfATileHintedAMomentAgoKeepsItsLight) {
+// A player who asks at every slide: each new hint puts the earlier one's
+// light out, and a tile hinted again before its earlier light is out keeps
+// the new light its own full time (a slide draws the tile that slid as
+// its place says).
+TEST_F(Help, EachHintLightsOneTileItsFullTime) {
   startOn(turnedSquare);
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
-  QElapsedTimer sinceFirst;
+  const auto lit = [&](int tile) { return w->tile(tile)->captionColor() == clBlue; };
   const auto hinted = [&](int tile) {
     press(PlayerHelp::HintKey);
-    return waitFor([&] { return w->tile(tile)->captionColor() == clBlue; });
+    return waitFor([&] { return lit(tile); });
   };
-  const auto waitUntil = [&](qint64 ms) { QTest::qWait(int(std::max<qint64>(0, ms - sinceFirst.elapsed()))); };
+  const auto litTiles = [&] {
+    int count = 0;
+    for (int tile = 1; tile <= 15; ++tile) count += lit(tile);
+    return count;
+  };
+  // A slide of another tile than the hinted one, and a hint on that board.
+  ASSERT_TRUE(hinted(12));
+  w->Panel1Click(w->tile(11));
+  press(PlayerHelp::HintKey);
+  ASSERT_TRUE(waitFor([&] { return status() == QStringLiteral("Подсказка: фишка 11. До решения 5 ходов."); }));
+  EXPECT_TRUE(lit(11));
+  EXPECT_EQ(litTiles(), 1) << "the light of 12 is out";
+  w->Panel1Click(w->tile(11));  // back to the turned square
+
+  int before = 0;
   for (const int tile : {12, 15, 11}) {
     ASSERT_TRUE(hinted(tile)) << tile;
-    if (!sinceFirst.isValid()) sinceFirst.start();
+    if (before) {
+      EXPECT_FALSE(lit(before)) << "the light of " << before << " is out once " << tile << " is hinted";
+    }
     w->Panel1Click(w->tile(tile));
+    before = tile;
   }
-  // Tile 12 again, half way through the first hint's light; looked at once
-  // that light is out, before its own is.
-  waitUntil(800);
+  // Tile 12 again, half way through the first hint's light.
+  clock->advance(800ms);
   ASSERT_TRUE(hinted(12));
-  waitUntil(1700);
-  EXPECT_EQ(w->tile(12)->captionColor(), clBlue) << "the second hint of tile 12 is still lit";
+  clock->advance(700ms);  // the first light's time is over
+  EXPECT_TRUE(lit(12)) << "the second hint of tile 12 is still lit";
+  clock->advance(799ms);
+  EXPECT_TRUE(lit(12)) << "for 1.5 s";
+  clock->advance(1ms);
+  EXPECT_FALSE(lit(12)) << "and goes out at the end of its own time";
 }
 
 TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
@@ -142,29 +267,43 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
       modal->close();
     }
   });
-  QString told;  // what the screen reader is told last
-  setAnnouncementListener([&](const QAccessibleEvent& event) {
-    if (event.type() == QAccessible::Focus)
-      if (QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId()))
-        told = where->text(QAccessible::Description);
-  });
+  told.clear();
   w->Panel1Click(w->tile(14));
   w->Panel1Click(w->tile(15));
-  setAnnouncementListener(nullptr);
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
   // At the empty cell of the next game: the solve, the help's sentences and
   // the new game, each sentence with one full stop.
+  ASSERT_FALSE(told.empty());
+  const QString last = told.back().first;
   EXPECT_TRUE(
-      told.contains(QStringLiteral("Кратчайшее решение — 2 хода. С подсказкой игра не входит в рекорды. Новая игра")))
-      << told.toStdString();
-  EXPECT_FALSE(told.contains(QStringLiteral(".."))) << told.toStdString();
+      last.contains(QStringLiteral("Кратчайшее решение — 2 хода. С подсказкой игра не входит в рекорды. Новая игра")))
+      << last.toStdString();
+  EXPECT_FALSE(last.contains(QStringLiteral(".."))) << last.toStdString();
   const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
   waitFor([&] { return status() == said.back(); });
   EXPECT_EQ(shown.mid(shown.size() - 3), said) << "one sentence after the other; the last stays";
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
   EXPECT_FALSE(w->help().used()) << "and it is not helped";
+
+  // What the help shows after the solve is not overwritten by the solve's
+  // later sentences.
+  w->help().setSentenceTime(std::chrono::milliseconds(1500));
+  w->RecordNum.fill(0);  // no record, no name entry
+  startOn(twoFromSolved);
+  ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
+  w->Panel1Click(w->tile(14));
+  w->Panel1Click(w->tile(15));  // solved: its first sentence, the second 1.5 s later
+  QElapsedTimer sinceSolve;
+  sinceSolve.start();
+  startOn(oneFromSolved);
+  ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
+  press(PlayerHelp::HintKey);
+  const QString hint = QStringLiteral("Подсказка: фишка 15. До решения 1 ход.");
+  ASSERT_TRUE(waitFor([&] { return status() == hint; }));
+  QTest::qWait(int(std::max<qint64>(0, 1700 - sinceSolve.elapsed())));  // the second sentence's time is over
+  EXPECT_EQ(status(), hint);
 }
 
 TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
@@ -190,34 +329,151 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   EXPECT_EQ(shown.mid(shown.size() - 2), said);
 }
 
-TEST_F(Help, TheDemonstrationPlaysAShortestSolutionAndItsGameEntersNoRecord) {
-  startOn(nineFromSolved);
+// Asked for, and slid before any hint appeared: the game is the player's
+// own. So is one where F2 on a solved board showed nothing.
+TEST_F(Help, AGameCountsAsHelpedOnlyOnceAHintWasShown) {
+  startOn(solvedBoard);
+  press(PlayerHelp::HintKey);
+  clock->advance(300ms);
+  QTest::qWait(50);
+  EXPECT_FALSE(w->help().used()) << "no hint on a solved board";
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+
+  startOn(twoFromSolved);
+  press(PlayerHelp::HintKey);
+  w->Panel1Click(w->tile(14));  // before the answer came
+  QTest::qWait(50);
+  EXPECT_FALSE(w->help().used());
   int nameWindows = 0;
-  const OnModal noName([&](QWidget* modal) {
+  const OnModal name([&](QWidget* modal) {
     if (modal) {
       ++nameWindows;
       modal->close();
     }
   });
+  w->Panel1Click(w->tile(15));
+  EXPECT_EQ(nameWindows, 1);
+  EXPECT_EQ(w->RecordNum[0], 2);
+}
+
+TEST_F(Help, TheDemonstrationPlaysAShortestSolutionFourSlidesASecondAndItsGameEntersNoRecord) {
+  startOn(nineFromSolved);
+  const ModalCloser nameWindows;
   press(PlayerHelp::DemonstrationKey);
+  ASSERT_TRUE(waitFor([&] { return w->help().demonstrating(); }));
+  EXPECT_FALSE(w->help().used()) << "not before its first slide";
+  clock->advance(249ms);
+  EXPECT_EQ(MoveCount, 0);
+  clock->advance(1ms);
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_TRUE(w->help().used());
+  clock->advance(750ms);
+  EXPECT_EQ(MoveCount, 4) << "four slides a second";
+  clock->advance(1250ms);  // the last of the nine solves
   const QStringList said = {QStringLiteral("Решено за 9 ходов."), QStringLiteral("Кратчайшее решение — 9 ходов."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
   ASSERT_TRUE(waitFor([&] { return status() == said.back(); }));
   EXPECT_EQ(shown.mid(shown.size() - 3), said);
-  EXPECT_EQ(nameWindows, 0);
+  EXPECT_EQ(nameWindows.count, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
 }
 
-TEST_F(Help, ASlideBeforeTheAnswerLeavesNoWordOfASearch) {
+// An answer not ready in 0.3 s is said to be searched for, whatever the
+// board; one known at once is not.
+TEST_F(Help, ASearchTakingLongerThanAMomentIsSaid) {
+  const struct Row {
+    const char* what;
+    std::array<int, 16> first, asked;  // the game's first board, and the board when the key is pressed
+    bool firstKnown;                   // its search over
+    bool said;
+  } rows[] = {
+      {"the first board, its search not over", twoFromSolved, twoFromSolved, false, true},
+      {"a board after slides", nineFromSolved, twoFromSolved, true, true},
+      {"the first board, its search over", twoFromSolved, twoFromSolved, true, false},
+  };
+  for (const Row& row : rows) {
+    for (const int key : {PlayerHelp::HintKey, PlayerHelp::DemonstrationKey}) {
+      startOn(row.first);
+      if (row.firstKnown) {
+        ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); })) << row.what;
+      }
+      setBoard(*w.window, row.asked);
+      w->StatusBar1->clearMessage();
+      shown.clear();
+      told.clear();
+      press(key);
+      // Before the event loop can bring any answer.
+      clock->advance(299ms);
+      EXPECT_TRUE(status().isEmpty()) << row.what;
+      clock->advance(1ms);
+      EXPECT_EQ(status() == searching, row.said) << row.what << ": " << status().toStdString();
+      // The answer takes the word back.
+      ASSERT_TRUE(waitFor([&] {
+        return key == PlayerHelp::HintKey ? status().startsWith(QStringLiteral("Подсказка"))
+                                          : w->help().demonstrating();
+      })) << row.what;
+      EXPECT_NE(status(), searching) << row.what;
+      EXPECT_EQ(shown.contains(searching), row.said) << row.what;
+      EXPECT_EQ(told_at(searching, 16), row.said) << row.what << ": a reader hears it at the empty cell";
+      w->help().stop();
+    }
+  }
+}
+
+TEST_F(Help, ASlideBeforeTheAnswerTakesBackTheWordOfASearchAndNothingElse) {
   for (const int key : {PlayerHelp::HintKey, PlayerHelp::DemonstrationKey}) {
-    // The game's shortest solution is not known until the event loop brings it.
     startOn(twoFromSolved);
     press(key);
-    ASSERT_EQ(status(), QStringLiteral("Ищу кратчайшее решение…"));
+    clock->advance(300ms);
+    ASSERT_EQ(status(), searching);
     w->Panel1Click(w->tile(14));  // the player slides before the answer comes
-    EXPECT_TRUE(waitFor([&] { return status().isEmpty(); })) << "key " << key << ": " << status().toStdString();
+    EXPECT_TRUE(status().isEmpty()) << "key " << key << ": " << status().toStdString();
+    QTest::qWait(50);
     EXPECT_FALSE(w->help().demonstrating());
+    EXPECT_FALSE(w->help().used());
+
+    // What shows in the status bar since (the hint of a control under the
+    // pointer) stays.
+    startOn(twoFromSolved);
+    press(key);
+    clock->advance(300ms);
+    ASSERT_EQ(status(), searching);
+    w->StatusBar1->showMessage(QStringLiteral("Начать новую игру"));
+    w->Panel1Click(w->tile(14));
+    EXPECT_EQ(status(), QStringLiteral("Начать новую игру")) << "key " << key;
+  }
+}
+
+// The hint leaves the status bar when a tile slides or a new game begins:
+// it is no longer true. What was shown since stays.
+TEST_F(Help, TheHintLeavesTheStatusBarWithTheBoardItWasFor) {
+  enum Change { slide, newGame, demonstration, slideAfterAnotherText };
+  for (const Change change : {slide, newGame, demonstration, slideAfterAnotherText}) {
+    startOn(nineFromSolved);
+    press(PlayerHelp::HintKey);
+    ASSERT_TRUE(waitFor([&] { return status().startsWith(QStringLiteral("Подсказка")); }));
+    switch (change) {
+      case slide:
+        w->Panel1Click(w->tile(13));
+        break;
+      case newGame:
+        w->help().stop();  // as New does
+        break;
+      case demonstration:
+        press(PlayerHelp::DemonstrationKey);
+        ASSERT_TRUE(waitFor([&] { return w->help().demonstrating(); }));
+        EXPECT_FALSE(status().isEmpty()) << "the hint is true until the first slide";
+        clock->advance(250ms);
+        ASSERT_EQ(MoveCount, 1);
+        break;
+      case slideAfterAnotherText:
+        w->StatusBar1->showMessage(QStringLiteral("Начать новую игру"));
+        w->Panel1Click(w->tile(13));
+        break;
+    }
+    EXPECT_EQ(status(), change == slideAfterAnotherText ? QStringLiteral("Начать новую игру") : QString()) << change;
+    w->help().stop();
   }
 }
 
@@ -225,7 +481,10 @@ TEST_F(Help, AKeyOrAClickStopsTheDemonstrationAtOnce) {
   for (const bool byKey : {true, false}) {
     startOn(nineFromSolved);
     press(PlayerHelp::DemonstrationKey);
-    ASSERT_TRUE(waitFor([&] { return MoveCount >= 2; })) << byKey;
+    ASSERT_TRUE(waitFor([&] {
+      clock->advance(250ms);
+      return MoveCount >= 2;
+    })) << byKey;
     if (byKey) {
       press(Qt::Key_7);  // a tile key too: it stops the demonstration and moves nothing
     } else {
@@ -235,7 +494,7 @@ TEST_F(Help, AKeyOrAClickStopsTheDemonstrationAtOnce) {
     EXPECT_FALSE(w->help().demonstrating()) << byKey;
     const auto stoppedAt = boardOf(*w.window);
     const std::int32_t moves = MoveCount;
-    QTest::qWait(800);  // three slides' time
+    clock->advance(1000ms);
     EXPECT_EQ(boardOf(*w.window), stoppedAt) << byKey;
     EXPECT_EQ(MoveCount, moves) << byKey;
     EXPECT_TRUE(w->help().used());
@@ -245,18 +504,89 @@ TEST_F(Help, AKeyOrAClickStopsTheDemonstrationAtOnce) {
 TEST_F(Help, NewStopsTheDemonstration) {
   startOn(nineFromSolved);
   press(PlayerHelp::DemonstrationKey);
-  ASSERT_TRUE(waitFor([&] { return MoveCount >= 1; }));
+  ASSERT_TRUE(waitFor([&] {
+    clock->advance(250ms);
+    return MoveCount >= 1;
+  }));
   w->btnNew->click();
   EXPECT_FALSE(w->help().demonstrating());
   EXPECT_FALSE(w->help().used());
   EXPECT_EQ(MoveCount, 0);
 }
 
+// F2 pressed again while its search runs joins that search; a slide or New
+// stops it at once, and no answer comes.
+TEST_F(Help, AHintAskedAgainJoinsItsSearchAndASlideOrNewStopsIt) {
+  playOnTo(twoFromSolved);
+  ASSERT_TRUE(waitFor([&] { return searchIdle(); }));
+  unsigned answered = search().answered, stopped = search().stopped;
+  press(PlayerHelp::HintKey);
+  press(PlayerHelp::HintKey);
+  ASSERT_TRUE(waitFor([&] { return status().startsWith(QStringLiteral("Подсказка")); }));
+  ASSERT_TRUE(waitFor([&] { return searchIdle(); }));
+  EXPECT_EQ(search().answered, answered + 1) << "one search";
+  EXPECT_EQ(search().stopped, stopped);
+
+  for (const bool byNew : {false, true}) {
+    playOnTo(eightyFromSolved);
+    ASSERT_TRUE(waitFor([&] { return searchIdle(); }));
+    answered = search().answered;
+    stopped = search().stopped;
+    press(PlayerHelp::HintKey);
+    clock->advance(200ms);
+    ASSERT_TRUE(waitFor([&] { return bool(search().busy); }));
+    press(PlayerHelp::HintKey);
+    clock->advance(100ms);
+    ASSERT_EQ(status(), searching) << "0.3 s after the first key";
+    told.clear();
+    clock->advance(300ms);
+    QTest::qWait(20);  // what a reader is told comes through the event loop
+    EXPECT_FALSE(told_at(searching, 16)) << "said once";
+    if (byNew) {
+      w->btnNew->click();
+    } else {
+      w->Panel1Click(w->tile(12));
+    }
+    EXPECT_NE(status(), searching) << byNew;
+    // Idle again: after the slide, or once the new game's board is searched.
+    ASSERT_TRUE(waitFor([&] { return (!byNew || w->help().shortest().has_value()) && searchIdle(); })) << byNew;
+    EXPECT_EQ(search().stopped, stopped + 1) << byNew << ": the one search of the eighty-move board";
+    EXPECT_EQ(search().answered, answered + (byNew ? 1 : 0)) << byNew << ": nothing else searched";
+  }
+}
+
+// The window ends while a search runs: the search stops, the window does
+// not wait for it.
+TEST_F(Help, TheEndOfTheWindowStopsItsSearch) {
+  playOnTo(eightyFromSolved);
+  ASSERT_TRUE(waitFor([&] { return searchIdle(); }));
+  EXPECT_EQ(w->help().search().priority(), QThread::IdlePriority) << "it runs when nothing else wants the processor";
+  const auto activity = w->help().search().activity();
+  const unsigned answered = activity->answered, stopped = activity->stopped;
+  press(PlayerHelp::HintKey);
+  ASSERT_TRUE(waitFor([&] { return bool(activity->busy); }));
+  w.window.reset();
+  ASSERT_TRUE(waitFor([&] { return !activity->running; }));
+  EXPECT_EQ(activity->stopped, stopped + 1);
+  EXPECT_EQ(activity->answered, answered);
+}
+
+// Nothing of the search starts before the window's first paint.
+TEST(HelpSearch, BeginsAfterTheWindowsFirstPaint) {
+  MainWindowHarness w(1700000000, shippedLanguages(), true);
+  QTest::qWait(20);
+  EXPECT_FALSE(w->help().search().started());
+  w->show();
+  ASSERT_TRUE(waitFor([&] { return w->help().search().started(); }));
+  EXPECT_TRUE(waitFor([&] { return w->help().shortest().has_value(); })) << "the shuffle's board searched";
+}
+
 // The window ends while the tables are still being built (a cache folder of
-// its own, empty) and while a search runs: its end stops the worker, which
-// it waits for, and leaves no file half written.
-TEST(HelpSearch, TheEndOfTheWindowStopsTheSearchThread) {
+// its own, empty): its end stops the build, which leaves no file half
+// written.
+TEST(HelpSearch, TheEndOfTheWindowStopsTheTablesBuild) {
   TempFolder cache;
+  std::shared_ptr<const SolutionSearch::Activity> activity;
   {
     MainSettings settings;
     settings.registryFile = cache.path() / "kvadron.reg";
@@ -264,33 +594,55 @@ TEST(HelpSearch, TheEndOfTheWindowStopsTheSearchThread) {
     settings.solverCache = cache.path() / "solver";
     TfrmMain window(std::move(settings));
     window.show();
-    QTest::qWait(50);
+    activity = window.help().search().activity();
+    ASSERT_TRUE(waitFor([&] { return bool(activity->busy); }));
     window.close();
   }
+  ASSERT_TRUE(waitFor([&] { return !activity->running; }));
   std::error_code none;
   for (const auto& entry : std::filesystem::directory_iterator(cache.path() / "solver", none))
     EXPECT_EQ(entry.path().extension(), ".bin") << "no temporary file left: " << entry.path().string();
 }
 
-TEST(HelpSearch, ANewRequestReplacesTheOneNotYetAnswered) {
+TEST(HelpSearch, ANewRequestReplacesTheOneNotYetAnsweredAndStopsItsSearch) {
   SolutionSearch search(std::filesystem::path(testing::TempDir()) / "kvadron-test-cache" / "kvadron");
+  search.start();
+  const auto activity = search.activity();
   search.newGame(solverBoard(nineFromSolved));
-  int firstAnswers = 0;
+  ASSERT_TRUE(waitFor([&] { return search.shortest().has_value(); }));
+  int hardAnswers = 0;
   std::vector<int> answer;
-  search.solutionFrom(solverBoard(twoFromSolved), [&](const std::vector<int>&) { ++firstAnswers; });
+  search.solutionFrom(solverBoard(eightyFromSolved), [&](const std::vector<int>&) { ++hardAnswers; });
+  ASSERT_TRUE(waitFor([&] { return bool(activity->busy); }));
+  const unsigned stopped = activity->stopped;
   search.solutionFrom(solverBoard(oneFromSolved), [&](const std::vector<int>& tiles) { answer = tiles; });
   ASSERT_TRUE(waitFor([&] { return !answer.empty(); }));
   EXPECT_EQ(answer, std::vector<int>{15});
-  QTest::qWait(50);
-  EXPECT_EQ(firstAnswers, 0);
+  EXPECT_EQ(activity->stopped, stopped + 1) << "the eighty-move search gave way at once";
+  EXPECT_EQ(hardAnswers, 0);
 
   // The game's first board, asked again: answered from its own search.
   search.newGame(solverBoard(nineFromSolved));
   ASSERT_TRUE(waitFor([&] { return search.shortest().has_value(); }));
   EXPECT_EQ(*search.shortest(), 9);
+  EXPECT_TRUE(search.knows(solverBoard(nineFromSolved)));
   answer.clear();
   search.solutionFrom(solverBoard(nineFromSolved), [&](const std::vector<int>& tiles) { answer = tiles; });
   ASSERT_TRUE(waitFor([&] { return !answer.empty(); }));
   EXPECT_TRUE(solver::solves(solverBoard(nineFromSolved), answer));
   EXPECT_EQ(answer.size(), 9u);
+
+  // A first board whose search gave way to another request is searched
+  // again when asked for.
+  search.newGame(solverBoard(eightyFromSolved));
+  search.solutionFrom(solverBoard(twoFromSolved), [&](const std::vector<int>&) {});
+  answer.clear();
+  bool firstAnswered = false;
+  search.solutionFrom(solverBoard(twoFromSolved), [&](const std::vector<int>& tiles) { answer = tiles; });
+  ASSERT_TRUE(waitFor([&] { return !answer.empty(); }));
+  search.newGame(solverBoard(nineFromSolved));
+  search.solutionFrom(solverBoard(oneFromSolved), [&](const std::vector<int>&) {});
+  search.solutionFrom(solverBoard(nineFromSolved),
+                      [&](const std::vector<int>& tiles) { firstAnswered = tiles.size() == 9; });
+  EXPECT_TRUE(waitFor([&] { return firstAnswered; }));
 }

@@ -17,14 +17,16 @@ struct MainWindowHarness {
   // `clock` seeds the shuffles; the language file is missing unless a test
   // writes one into dir. The help (hint, demonstration, the search of the
   // shortest solution) only where a test asks for it.
-  explicit MainWindowHarness(std::time_t clock = 1700000000, std::filesystem::path languageFile = {},
-                             bool help = false) {
+  // `helpTimes`: the help's times and the clock they are counted on.
+  explicit MainWindowHarness(std::time_t clock = 1700000000, std::filesystem::path languageFile = {}, bool help = false,
+                             HelpTimes helpTimes = {}) {
     MainSettings settings;
     settings.registryFile = dir.path() / "kvadron.reg";
     settings.languageFile = languageFile.empty() ? dir.path() / "languages.ini" : languageFile;
     settings.clock = [clock] { return clock; };
     settings.decimalSeparator = U'.';  // whatever the locale the tests run in
     settings.help = help;
+    settings.helpTimes = std::move(helpTimes);
     // The solver's tables, built once for every test program of the suite.
     settings.solverCache = std::filesystem::path(testing::TempDir()) / "kvadron-test-cache" / "kvadron";
     window = std::make_unique<TfrmMain>(std::move(settings));
