@@ -3,11 +3,11 @@
 #include "solver/tables.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cassert>
 #include <cstdlib>
-#include <map>
 #include <new>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #if !defined(_WIN32)
@@ -258,40 +258,58 @@ std::string Tables::implausible() const {
     std::uint8_t cells[16];
     for (std::size_t i = 0; i < k; ++i) cells[i] = std::uint8_t(tiles[i] - 1);
     if (distance(g, cells) != 0) return group + ": the goal's entry is not 0";
-    std::map<std::uint32_t, int> placementDepth;
-    std::set<std::uint64_t> seen;
-    std::vector<std::vector<std::uint8_t>> layer{std::vector<std::uint8_t>(cells, cells + k)}, next;
-    std::vector<std::uint8_t> empties{15}, nextEmpties;
+    // Flat arrays, not a node a state: this runs at every start, and what
+    // it holds while it runs counts in the game's peak memory.
     const auto key = [k](const std::uint8_t* at, unsigned areaStart) {
-      return std::uint64_t(rankPlacement(at, k)) << 4 | areaStart;
+      return rankPlacement(at, k) << 4 | areaStart;
     };
-    seen.insert(key(cells, std::countr_zero(unsigned(reachable(std::uint16_t(~heldCells(cells, k)), 15)))));
-    placementDepth[rankPlacement(cells, k)] = 0;
+    struct Found {
+      std::uint32_t key;
+      std::uint8_t empty;
+      std::array<std::uint8_t, 8> cells;  // the largest group has 6 tiles
+    };
+    assert(k <= 8);
+    std::vector<std::uint32_t> seen{
+        key(cells, unsigned(std::countr_zero(unsigned(reachable(std::uint16_t(~heldCells(cells, k)), 15)))))};
+    std::vector<Found> layer{{seen[0], 15, {}}}, next;
+    std::copy(cells, cells + k, layer[0].cells.begin());
+    // Each placement with the depth at which the search first reached it.
+    std::vector<std::uint64_t> placementDepth{std::uint64_t(rankPlacement(cells, k)) << 8};
     for (int depth = 1; depth <= checkedDepth; ++depth) {
       next.clear();
-      nextEmpties.clear();
-      for (std::size_t n = 0; n < layer.size(); ++n) {
-        std::vector<std::uint8_t> at = layer[n];
-        const unsigned held = heldCells(at.data(), k);
-        const unsigned area = reachable(std::uint16_t(~held), empties[n]);
+      for (Found& state : layer) {
+        std::uint8_t* at = state.cells.data();
+        const unsigned held = heldCells(at, k);
+        const unsigned area = reachable(std::uint16_t(~held), state.empty);
         for (std::size_t i = 0; i < k; ++i) {
           const std::uint8_t from = at[i];
           for (unsigned into = besideCells[from] & area; into; into &= into - 1) {
             at[i] = std::uint8_t(std::countr_zero(into));
             const unsigned newArea = reachable(std::uint16_t(~((held & ~(1u << from)) | 1u << at[i])), from);
-            if (seen.insert(key(at.data(), unsigned(std::countr_zero(newArea)))).second) {
-              placementDepth.emplace(rankPlacement(at.data(), k), depth);
-              next.push_back(at);
-              nextEmpties.push_back(from);
-            }
+            next.push_back({key(at, unsigned(std::countr_zero(newArea))), from, state.cells});
             at[i] = from;
           }
         }
       }
+      // The states new at this depth, each once.
+      std::sort(next.begin(), next.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
+      next.erase(std::unique(next.begin(), next.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
+                 next.end());
+      std::erase_if(next, [&seen](const Found& state) { return std::binary_search(seen.begin(), seen.end(), state.key); });
+      const std::size_t before = seen.size();
+      for (const Found& state : next) {
+        seen.push_back(state.key);
+        placementDepth.push_back(std::uint64_t(state.key >> 4) << 8 | unsigned(depth));
+      }
+      std::inplace_merge(seen.begin(), seen.begin() + std::ptrdiff_t(before), seen.end());
       std::swap(layer, next);
-      std::swap(empties, nextEmpties);
     }
-    for (const auto& [rank, depth] : placementDepth) {
+    // Sorted, each placement's first entry holds its smallest depth.
+    std::sort(placementDepth.begin(), placementDepth.end());
+    for (std::size_t i = 0; i < placementDepth.size(); ++i) {
+      const std::uint32_t rank = std::uint32_t(placementDepth[i] >> 8);
+      if (i > 0 && std::uint32_t(placementDepth[i - 1] >> 8) == rank) continue;
+      const int depth = int(placementDepth[i] & 0xFF);
       placementCells(rank, k, cells);
       if (distance(g, cells) != depth)
         return group + ": a placement " + std::to_string(depth) + " slides from the goal has another entry";
