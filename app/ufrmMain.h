@@ -105,6 +105,9 @@ class TfrmMain : public QWidget, public GameData {
   // After each dialog: the board has the focus again, for a screen reader.
   void focusBoard();
   bool onHomeCell(const BevelPanel* tile) const;
+  int numberOf(const BevelPanel* tile) const;  // 1 to 16
+  // MoveCount in the counter, and to a screen reader.
+  void showCount();
   bool askEndWithoutSaving(const QString& error);
   void saveOnEnd();  // a save that cannot fail the ending
   void tellDamagedFile();

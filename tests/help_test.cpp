@@ -142,23 +142,20 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
       modal->close();
     }
   });
-  QString told;  // what the screen reader is told last
+  QStringList told;  // what the board tells a screen reader
   setAnnouncementListener([&](const QAccessibleEvent& event) {
-    if (event.type() == QAccessible::Focus)
-      if (QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId()))
-        told = where->text(QAccessible::Description);
+    if (event.type() == QAccessible::DescriptionChanged && event.object() == w->ParentPanel)
+      told << QAccessible::queryAccessibleInterface(w->ParentPanel)->text(QAccessible::Description);
   });
   w->Panel1Click(w->tile(14));
   w->Panel1Click(w->tile(15));
   setAnnouncementListener(nullptr);
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
-  // At the empty cell of the next game: the solve, the help's sentences and
-  // the new game, each sentence with one full stop.
-  EXPECT_TRUE(
-      told.contains(QStringLiteral("Кратчайшее решение — 2 хода. С подсказкой игра не входит в рекорды. Новая игра")))
-      << told.toStdString();
-  EXPECT_FALSE(told.contains(QStringLiteral(".."))) << told.toStdString();
+  // With the next game: the solving move, the solve and the help's
+  // sentences, each with one full stop, in words a reader names no symbol of.
+  EXPECT_EQ(told.back(), QStringLiteral("15 влево, ход 2. Собрано! Ходов 2. Кратчайшее решение, 2 хода. С подсказкой "
+                                        "игра не входит в рекорды. Новая игра. Ходов 0"));
   const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
   waitFor([&] { return status() == said.back(); });
@@ -183,7 +180,7 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   // The long way round: tile 10 down and up again, then the two.
   for (const int tile : {10, 10, 14, 15}) w->Panel1Click(w->tile(tile));
   EXPECT_EQ(nameWindows, 1);
-  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов: 4. Кратчайшее решение — 2 хода."));
+  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов 4. Кратчайшее решение, 2 хода."));
   EXPECT_EQ(w->RecordNum[0], 4);
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
   waitFor([&] { return status() == said.back(); });

@@ -181,12 +181,12 @@ class Game:
         for index in range(self.board.get_child_count()):
             cell = self.board.get_child_at_index(index)
             row, column = self.board.get_row_at_index(index), self.board.get_column_at_index(index)
-            name = cell.get_name()
+            name = cell_name(cell)
             numbers = [int(n) for n in re.findall(r"\d+", name)]
             if numbers[:2] != [row + 1, column + 1]:
                 problems.append("cell %d (%d, %d) is named %r" % (index, row, column, name))
                 continue
-            if self.board.get_accessible_at(row, column).get_name() != name:
+            if cell_name(self.board.get_accessible_at(row, column)) != name:
                 problems.append("cell (%d, %d) differs by index and by place" % (row, column))
             board[row * 4 + column] = numbers[2] if len(numbers) == 3 else 0
         if sorted(b for b in board if b is not None) != list(range(16)):
@@ -196,7 +196,7 @@ class Game:
     def cell_of(self, tile):
         for index in range(self.board.get_child_count()):
             cell = self.board.get_child_at_index(index)
-            numbers = [int(n) for n in re.findall(r"\d+", cell.get_name())]
+            numbers = [int(n) for n in re.findall(r"\d+", cell_name(cell))]
             if len(numbers) == 3 and numbers[2] == tile:
                 return cell
         return None
@@ -206,6 +206,17 @@ class Game:
 
     def button(self, window, name):
         return find(window, lambda a: a.get_role() == Atspi.Role.PUSH_BUTTON and a.get_name() == name and enabled(a))
+
+
+def cell_name(cell):
+    """A cell's own name: the cell a screen reader is at says what the game
+    told first, in its name, and its own name after it, as its description."""
+    name = cell.get_name()
+    # A cell's own name begins with a word and is no sentence: what is told
+    # begins with the tile's number or ends a sentence.
+    if name and not name[0].isdigit() and "." not in name:
+        return name
+    return cell.get_description() or name
 
 
 class Heard:
