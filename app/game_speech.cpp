@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <utility>
 
 #include "frame/announce.h"
@@ -30,6 +31,9 @@ std::function<qint64()> steadyClock() {
 
 // A tile's number takes a reader well under a second to say.
 constexpr qint64 demonstratedSlideMs = 1000;
+// A reader has come to what was told long before this; the words it queued
+// are its own.
+constexpr int solveToldMs = 1000;
 
 }  // namespace
 
@@ -97,9 +101,11 @@ void GameSpeech::tellOrKeep(const QString& told, const QString& solve,
     return;
   }
   // The next shuffle follows at once, and a reader that finds two focus
-  // events waiting speaks the later alone: the move and its solve are told
-  // with the new game, in no words of a cell, which the new board changes.
-  toldWithNewGame_ = sentences(told, solve);
+  // events waiting speaks the later alone: the solve, which says the count,
+  // is told with the new game, in no words of a cell, which the new board
+  // changes.
+  (void)told;
+  toldWithNewGame_ = solve;
   board_->tell(QString(), changed);
 }
 
@@ -131,6 +137,13 @@ void GameSpeech::newGameStarting() { board_->note(QString()); }
 
 void GameSpeech::newGameReady() {
   // With the count, so that the cell asked for again says the game's state.
-  board_->tellAllChanged(
-      sentences(std::exchange(toldWithNewGame_, QString()), sentences(texts_.newGame, counter_->accessibleName())));
+  const QString game = sentences(texts_.newGame, counter_->accessibleName());
+  const QString solve = std::exchange(toldWithNewGame_, QString());
+  board_->tellAllChanged(sentences(solve, game));
+  if (solve.isEmpty()) return;
+  // Once the reader has had it, the solve is over: the new board, asked
+  // for again, says only what is true of it.
+  QTimer::singleShot(solveToldMs, board_, [board = board_, told = board_->told(), game] {
+    if (board->told() == told) board->amend(game);
+  });
 }

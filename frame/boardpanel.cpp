@@ -249,6 +249,20 @@ void BoardPanel::note(const QString& text) {
   announce(told);
 }
 
+void BoardPanel::amend(const QString& text) {
+  told_ = speakable(text);
+  Told& told = toldBy_[twins_[std::size_t(readingCell_)]];
+  if (told.text.isEmpty()) return;
+  told.text = told_;
+  QAccessibleEvent board(this, QAccessible::DescriptionChanged);
+  announce(board);
+  // A reader keeps what the cell said; a cell's new name it does not speak.
+  // (A new description of the cell it is at, it would try to.)
+  if (!cellId(readingCell_)) return;
+  QAccessibleEvent name(cellInterface(readingCell_), QAccessible::NameChanged);
+  announce(name);
+}
+
 void BoardPanel::tellAt(const QWidget* panel, const QString& text) {
   moveReadingPlace(cellIndexOf(panel));
   tell(text);

@@ -66,6 +66,9 @@ class BoardPanel : public BevelPanel {
   void tellAt(const QWidget* panel, const QString& text);
   // Tells without taking the screen reader's focus anywhere.
   void note(const QString& text);
+  // What the cell at the reading place says from now on in place of what
+  // was told there, without telling it again.
+  void amend(const QString& text);
   QString told() const { return told_; }
 
   // The cell (row by row) the screen reader is at.

@@ -42,9 +42,9 @@ inline constexpr std::string_view CellText = "Ряд %1, столбец %2, фи
 inline constexpr std::string_view EmptyCellText = "Ряд %1, столбец %2, пусто";  // row, column
 inline constexpr std::string_view TileHomeText = "на своём месте";
 inline constexpr std::string_view TileAwayText = "не на своём месте";
-// A slide, said first and briefly: the tile, which way it went (one of the
-// four below) and the count.
-inline constexpr std::string_view SlidText = "%1 %2, ход %3";  // tile, way, moves
+// A slide, said first and as briefly as it can be: the tile, which way it
+// went (one of the four below) and the count, "12 вверх, 42".
+inline constexpr std::string_view SlidText = "%1 %2, %3";  // tile, way, moves
 inline constexpr std::string_view LeftText = "влево";
 inline constexpr std::string_view RightText = "вправо";
 inline constexpr std::string_view UpText = "вверх";

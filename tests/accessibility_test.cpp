@@ -176,7 +176,7 @@ TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove)
   EXPECT_TRUE(heard(to, QAccessible::DescriptionChanged, QStringLiteral("на своём месте")));
   EXPECT_TRUE(heard(from, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 4, пусто")));
   EXPECT_TRUE(heard(accessible(w->lblXod), QAccessible::ValueChanged, QStringLiteral("1")));
-  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged, QStringLiteral("15 влево, ход 1")));
+  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged, QStringLiteral("15 влево, 1")));
 
   // A tile away from the empty cell stays, and the board says why.
   events.clear();
@@ -200,7 +200,7 @@ TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
   // The last move's row and column would read as a cell of the new board.
   EXPECT_EQ(board->text(QAccessible::Description),
-            QStringLiteral("15 влево, ход 42. Собрано! Ходов 42. Новая игра. Ходов 0"))
+            QStringLiteral("Собрано! Ходов 42. Новая игра. Ходов 0"))
       << "the solve is told with the new game";
 }
 
@@ -251,7 +251,7 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   EXPECT_EQ(textOf(w->StatusBar1, QAccessible::Name), QStringLiteral("Status bar"));
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made 7"));
-  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description), QStringLiteral("15 left, move 7"));
+  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description), QStringLiteral("15 left, 7"));
   EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Name), textOf(w->ParentPanel, QAccessible::Description))
       << "the cell the reader is at tells the move first";
   EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("Row 1, column 1, tile 2"));
@@ -260,7 +260,7 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
-            QStringLiteral("15 left, move 8. Solved in 8 moves. New game. Moves made 0"));
+            QStringLiteral("Solved in 8 moves. New game. Moves made 0"));
 
   // Back to Russian with no tile moved since: the tiles' places are told anew.
   setBoard(*w.window, nearlySolved);

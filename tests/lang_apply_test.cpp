@@ -49,7 +49,7 @@ TEST(LangApply, FoundSectionHandsEveryKeyInTableOrder) {
       {"StatusBar1.name", "Строка состояния"},
       {"tile.home", "на своём месте"},
       {"tile.away", "не на своём месте"},
-      {"slid", "%1 %2, ход %3"},
+      {"slid", "%1 %2, %3"},
       {"left", "влево"},
       {"right", "вправо"},
       {"up", "вверх"},

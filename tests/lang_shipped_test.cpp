@@ -53,7 +53,7 @@ const std::vector<std::vector<BuiltIn>> BuiltInTexts = {
         {"frmMain.status", "StatusBar1.name", "Строка состояния"},
         {"frmMain.tile.home", "tile.home", "на своём месте"},
         {"frmMain.tile.away", "tile.away", "не на своём месте"},
-        {"frmMain.slid", "slid", "%1 %2, ход %3"},
+        {"frmMain.slid", "slid", "%1 %2, %3"},
         {"frmMain.slid.left", "left", "влево"},
         {"frmMain.slid.right", "right", "вправо"},
         {"frmMain.slid.up", "up", "вверх"},

@@ -105,7 +105,7 @@ TEST_F(ScreenReader, AMoveAndAFarKeyTwiceInARowAreEachToldFirstWhereTheReaderIs)
   ASSERT_EQ(focused.size(), 1u);
   EXPECT_EQ(boardOf(*w.window)[15], 4) << "the digit moved its tile with the focus on the board";
   EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0)) << "the reader stays where it is";
-  EXPECT_EQ(last().name, QStringLiteral("4 вправо, ход 7")) << "the move first, and short";
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 7")) << "the move first, and short";
   EXPECT_EQ(last().description, QStringLiteral("Ряд 1, столбец 1, фишка 1")) << "the cell after it";
 
   for (int i = 0; i < 2; ++i) {
@@ -135,7 +135,7 @@ TEST_F(ScreenReader, SpaceAndEnterPressTheTileTheReaderIsAtAsAClickDoes) {
   key(Qt::Key_Space, QStringLiteral(" "));
   EXPECT_EQ(boardOf(*w.window)[15], 4) << "Space slid the tile the reader is at";
   EXPECT_EQ(MoveCount, 1);
-  EXPECT_EQ(last().name, QStringLiteral("4 вправо, ход 1"));
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 1"));
   key(Qt::Key_Space, QStringLiteral(" "));  // the empty cell now: a click on it moves nothing
   EXPECT_EQ(boardOf(*w.window)[15], 4);
   EXPECT_EQ(MoveCount, 1);
@@ -204,7 +204,7 @@ TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
 }
 
 TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
-  const QString move = QStringLiteral("15 влево, ход 7");
+  const QString move = QStringLiteral("15 влево, 7");
   for (const bool record : {false, true}) {
     SCOPED_TRACE(record ? "a record: the name entry opens" : "a full table: no name entry");
     start(tile15BesideTheHole);
@@ -236,9 +236,13 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       EXPECT_EQ(last().name, QStringLiteral("Новая игра. Ходов 0"));
     } else {
       // A reader that finds two focus events waiting speaks the later
-      // alone: the move and the solve are told with the new game.
+      // alone: the solve is told with the new game; then it is over, and
+      // the cell asked for again says only what is true of the new board.
       ASSERT_EQ(focused.size(), 1u);
-      EXPECT_EQ(last().name, move + QStringLiteral(". Собрано! Ходов 7. Новая игра. Ходов 0"));
+      EXPECT_EQ(last().name, QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return last().where->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0"); }))
+          << last().where->text(QAccessible::Name).toStdString();
+      EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Description), QStringLiteral("Новая игра. Ходов 0"));
     }
     EXPECT_NE(boardOf(*w.window), solvedBoard);
   }
@@ -395,7 +399,7 @@ TEST_F(ScreenReader, ATileKeyTakesTheFocusBackToTheBoardAndIsToldThereOnce) {
   QCoreApplication::processEvents();  // the board's own focus-in has had its turn
   ASSERT_EQ(focused.size(), 1u) << "told once, where the reader was";
   EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
-  EXPECT_EQ(last().name, QStringLiteral("4 вправо, ход 7"));
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 7"));
 }
 
 TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {

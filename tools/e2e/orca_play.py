@@ -35,11 +35,12 @@ from atspi_play import Atspi, Gone, check, children, wait_for  # noqa: E402
 # of button names is matched one by one against what Tab made Orca say.
 TEXTS = {
     "ru": {
+        "lang": "ru",
         "lngnum": 1,
         "locale": "ru_RU.UTF-8",
         "player": "Слепой Кот",
         "title": r"Квадрон v3\.3",
-        "moved": r"^{tile} (влево|вправо|вверх|вниз), ход {count}(?!\d)",
+        "moved": r"^{tile} (влево|вправо|вверх|вниз), {count}(?!\d)",
         "not_moved": r"Фишка {tile} не рядом с пустой клеткой",
         "solved": r"Собрано\D*(?<!\d){count}(?!\d)",
         "new_game": r"Новая игра",
@@ -66,11 +67,12 @@ TEXTS = {
         "entry_buttons": ["Закрыть"],
     },
     "en": {
+        "lang": "en",
         "lngnum": 2,
         "locale": "C.UTF-8",
         "player": "Blind Cat",
         "title": r"Kvadron v3\.3",
-        "moved": r"^{tile} (left|right|up|down), move {count}(?!\d)",
+        "moved": r"^{tile} (left|right|up|down), {count}(?!\d)",
         "not_moved": r"Tile {tile} is not next to the empty cell",
         "solved": r"Solved in {count} moves",
         "new_game": r"New game",
@@ -118,6 +120,38 @@ BUSY_MOVES = 4
 # half as long again (median) as its first, or 0.3 s more.
 SLOWER = 1.5
 SLOWER_BY = 0.3
+
+
+# What a move takes to be heard: the speech, at espeak-ng's own rate (the
+# speech server's), from the key's echo to the end of the words with the
+# count, all that Orca queued before them included. A player who waits for
+# the count waits this long; the median and the 90th percentile of a game.
+HEARD_MEDIAN = 3.0
+HEARD_P90 = 4.0
+VOICES = {"ru": "ru", "en": "en"}
+
+
+def spoken_seconds(texts, lang):
+    """The seconds espeak-ng takes to say the texts one after the other."""
+    total = 0.0
+    for text in texts:
+        wav = subprocess.run(["espeak-ng", "-v", VOICES[lang], "--stdout", text], capture_output=True).stdout
+        total += max(len(wav) - 44, 0) / 2 / 22050  # 16-bit mono at 22050 Hz
+    return total
+
+
+def heard_until(said, pattern):
+    """What was said up to and with the first text matching, or None."""
+    regex = re.compile(pattern)
+    for i, text in enumerate(said):
+        if regex.search(text):
+            return said[:i + 1]
+    return None
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))] if ordered else float("nan")
 
 
 def prompt(times):
@@ -229,6 +263,11 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
 
+# The keypad's 1 to 5 by their X key codes: by its name xdotool would press
+# Num Lock around a keypad key, and Orca would say so each time.
+KEYPAD = {11: "87", 12: "88", 13: "89", 14: "83", 15: "84"}
+
+
 def tile_key(tile):
     """The key of a tile: the digit row for 1 to 10 (0 for 10), the keypad's
     1 to 5 (Num Lock on) for 11 to 15."""
@@ -236,7 +275,7 @@ def tile_key(tile):
         return str(tile)
     if tile == 10:
         return "0"
-    return "KP_%d" % (tile - 10)
+    return KEYPAD[tile]
 
 
 def write_key(config, values):
@@ -478,6 +517,8 @@ def play(game, speech, t, sample_far_and_count, first=1):
     notice("solving in %d moves" % len(moves))
     unspoken = []
     times = []
+    heard = []  # seconds of speech from each heard move's key to its count
+    named = []  # moves told with a symbol Orca names aloud
     missed_in_row = 0  # three in a row unheard: the rest is played without waiting
     for count, tile in enumerate(moves, first):
         last = count == len(moves) + first - 1
@@ -487,6 +528,14 @@ def play(game, speech, t, sample_far_and_count, first=1):
         board = move_and_wait(game, board, tile, last)
         if last:
             every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
+            if heard:
+                notice("speech from the key to the count: median %.2f s, 90th percentile %.2f s over %d moves"
+                       % (median(heard), percentile(heard, 0.9), len(heard)))
+                check("each move's count is heard within %.1f s of speech from its key (median %.2f s), "
+                      "%.1f s for nine in ten (%.2f s)" % (HEARD_MEDIAN, median(heard), HEARD_P90,
+                                                           percentile(heard, 0.9)),
+                      median(heard) <= HEARD_MEDIAN and percentile(heard, 0.9) <= HEARD_P90)
+            check("no move is told with a symbol Orca names aloud", not named, "; ".join(named[:3]))
             return count, mark, began, times
         pattern = moved_pattern(t, board, tile, count)
         if checked:
@@ -494,13 +543,18 @@ def play(game, speech, t, sample_far_and_count, first=1):
                              pattern, mark):
                 times.append(time.monotonic() - began)
         elif missed_in_row < 3:
-            heard = speech.timed(pattern, mark, began, 5)
-            if heard is None:
+            found = speech.timed(pattern, mark, began, 5)
+            if found is None:
                 unspoken.append("move %d (tile %d): %s" % (count, tile, speech.shown(mark)))
                 missed_in_row += 1
             else:
-                times.append(heard[1])
+                times.append(found[1])
                 missed_in_row = 0
+                said = heard_until(speech.since(mark), pattern)
+                if said:
+                    heard.append(spoken_seconds(said, t["lang"]))
+                    if NAMED.search(said[-1]):
+                        named.append(said[-1])
         if count == SPOKEN_FIRST + first - 1 and sample_far_and_count:
             far = far_tile(board)
             speech.settle(quiet=0.3)
@@ -574,6 +628,11 @@ def enter_closes(game, speech, t, what, open_keys, title_key, first_key):
     check("%s: Enter, the focus on no button, closes it" % what, closed)
     if closed:
         speech.expect("%s: closed by Enter, Orca is back on the board" % what, t["board"], mark)
+
+
+# The symbols Orca's default punctuation level names aloud (and the
+# ellipsis, which it spells out): none in what the game tells.
+NAMED = re.compile("[\"#$%&()*+/:;<=>@\\[\\]^_`{|}~\u00ab\u00bb\u00d7\u2013\u2014\u2026-]")
 
 
 def median(values):
@@ -681,17 +740,20 @@ def games_in_a_row(game_path, t, speech, work):
             speech.settle()
             said = speech.since(mark)
             last_move = t["moved"].format(tile=r"\d+", row=r"\d", column=r"\d", count=count)
-            check("%s: the new game is told in no words of the last move's cell" % what,
-                  not any(re.search(t["new_game"], text) and re.search(last_move, text) for text in said),
+            a_cell = t["cell"].format(row=r"\d", column=r"\d")
+            check("%s: the new game is told in no words of a cell" % what,
+                  not any(re.search(t["new_game"], text) and re.search(a_cell, text) for text in said),
                   " | ".join(said))
             transcript.append(" | ".join(said))
             check("%s: no name entry opened" % what, game.dialog() is None)
+            time.sleep(1.5)  # a player who has heard the new game asks where they are
             mark = speech.mark()
             key(WHERE_AM_I)
             speech.settle()
             said = " | ".join(speech.since(mark))
-            check("%s: Where am I on the new board says the count 0, not the last move" % what,
-                  re.search(t["count"].format(count=0), said) is not None and not re.search(last_move, said), said)
+            check("%s: Where am I on the new board says the count 0, not the last move nor the solve" % what,
+                  re.search(t["count"].format(count=0), said) is not None and not re.search(last_move, said)
+                  and not re.search(solved, said), said)
         check("the last game of %d speaks as quickly as the first (median %.2f s, then %.2f s)"
               % (games, medians[0], medians[-1]), medians[-1] <= max(medians[0] * SLOWER, medians[0] + SLOWER_BY))
     finally:
