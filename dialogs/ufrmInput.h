@@ -36,8 +36,8 @@ class TfrmInput : public FramedDialog {
   QLabel* const lblXod;  // the caller puts the move count here
   FlatButton* const cmdClose;
 
-  // What the solve was ("Solved in 7 moves"): a screen reader says it with
-  // the window's title.
+  // What the solve was ("Solved in 7 moves"): a screen reader says it
+  // after the window's title, before the edit's label.
   void setSolvedText(const QString& text);
 
   // Ends the modal run unless the name is blank: every way of closing the
@@ -52,8 +52,13 @@ class TfrmInput : public FramedDialog {
 
  private:
   void FormShow() override;
+  void selectOffered();
   void cmdCloseClick();
   void FormClose();
   // Shows the empty-name error and returns true when the name is blank.
   bool refuseBlankName();
+
+  QString solved_;        // what the solve was, for a screen reader
+  QString editName_;      // the edit's own name, which the solve goes before once
+  bool selectOnFocus_ = false;
 };

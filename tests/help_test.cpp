@@ -8,10 +8,12 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 
 #include "app/help.h"
+#include "dialogs/ufrmInput.h"
 #include "frame/announce.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
@@ -173,14 +175,15 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   const OnModal name([&](QWidget* modal) {
     if (modal) {
       ++nameWindows;
-      nameWindowSays = QAccessible::queryAccessibleInterface(modal)->text(QAccessible::Description);
+      if (auto* input = qobject_cast<TfrmInput*>(modal))
+        nameWindowSays = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Name);
       modal->close();
     }
   });
   // The long way round: tile 10 down and up again, then the two.
   for (const int tile : {10, 10, 14, 15}) w->Panel1Click(w->tile(tile));
   EXPECT_EQ(nameWindows, 1);
-  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов 4. Кратчайшее решение, 2 хода."));
+  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов 4. Кратчайшее решение, 2 хода. Имя игрока"));
   EXPECT_EQ(w->RecordNum[0], 4);
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
   waitFor([&] { return status() == said.back(); });

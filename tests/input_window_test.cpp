@@ -102,7 +102,8 @@ TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   EXPECT_EQ(QApplication::focusWidget(), d.UserNameText);
-  EXPECT_EQ(d.UserNameText->selectedText(), QStringLiteral("Игрок")) << "typing replaces the offered name";
+  EXPECT_TRUE(QTest::qWaitFor([&d] { return d.UserNameText->selectedText() == QStringLiteral("Игрок"); }))
+      << "typing replaces the offered name";
   QTest::mouseClick(d.btnClose, Qt::LeftButton);
   EXPECT_TRUE(d.isVisible()) << "the strip's button does not close the window";
 }

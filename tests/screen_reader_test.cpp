@@ -210,13 +210,13 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
     start(tile15BesideTheHole);
     w->RecordNum.fill(record ? 9999 : 1);
     MoveCount = 6;
-    QString entryDescription, editDescription;
+    QString entryDescription, editName;
     std::size_t toldBeforeTheEntry = 0;
     if (record) {
       whenModal<TfrmInput>([&](TfrmInput* input) {
         toldBeforeTheEntry = focused.size();
         entryDescription = QAccessible::queryAccessibleInterface(input)->text(QAccessible::Description);
-        editDescription = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Description);
+        editName = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Name);
         input->UserNameText->setText(QStringLiteral("Слепой"));
         input->close();
       });
@@ -226,8 +226,10 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       // The move is told before the window opens, which says the solve.
       ASSERT_EQ(toldBeforeTheEntry, 1u);
       EXPECT_EQ(focused[0].name, move);
-      EXPECT_EQ(entryDescription, QStringLiteral("Собрано! Ходов 7"));
-      EXPECT_EQ(editDescription, QString()) << "said once, with the window's title";
+      // Said once, where every reader comes: after the window's title, at
+      // the edit, before its label.
+      EXPECT_EQ(editName, QStringLiteral("Собрано! Ходов 7. Имя игрока"));
+      EXPECT_EQ(entryDescription, QString());
       EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой"));
       ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
       EXPECT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus again";

@@ -100,12 +100,24 @@ TEXTS = {
     },
 }
 
-# Orca's "Where am I" in its laptop layout: the Orca key (Caps Lock) with Return.
-WHERE_AM_I = "Caps_Lock+Return"
-# Its "read title", the Orca key with "/", the slash given by its X key
-# code (evdev's 61): by its name xdotool would take the "/" of the Russian
-# layout, which needs Shift, and Orca would not know the key.
-READ_TITLE = "Caps_Lock+61"
+# Orca's keyboard layout: "laptop", or "desktop" (its default), where Orca
+# keeps the keypad: tiles 11 to 15 are then played by the arrows and Space,
+# and the solving keypad tile is passed on with Orca+BackSpace.
+LAYOUT = os.environ.get("KVADRON_ORCA_LAYOUT", "laptop")
+DESKTOP = LAYOUT == "desktop"
+if DESKTOP:
+    # "Where am I" is the keypad's Enter; the title, Orca (Insert) with it.
+    WHERE_AM_I = "KP_Enter"
+    READ_TITLE = "Insert+KP_Enter"
+    PASS_ON = "Insert+BackSpace"
+else:
+    # The Orca key (Caps Lock) with Return.
+    WHERE_AM_I = "Caps_Lock+Return"
+    # Its "read title", the Orca key with "/", the slash given by its X key
+    # code (evdev's 61): by its name xdotool would take the "/" of the
+    # Russian layout, which needs Shift, and Orca would not know the key.
+    READ_TITLE = "Caps_Lock+61"
+    PASS_ON = None
 # Moves whose speech is checked at the start of a game; the rest are played
 # fast, but for the last two.
 SPOKEN_FIRST = 3
@@ -253,6 +265,7 @@ class Speech:
 
 
 transcript = []
+said = None  # what Orca says: the Speech of the run
 
 
 def key(*keys):
@@ -451,11 +464,46 @@ def num_lock_on(speech, t):
           "Orca said: " + speech.shown(mark))
 
 
-def move_and_wait(game, board, tile, last=False):
-    """Presses the tile's key; waits until the board shows the move (but for
-    the solving move, after which a new shuffle may follow at once)."""
+def by_space(tile, last=False):
+    """Whether the tile is played at the reader's cell by Space: a keypad
+    tile in Orca's desktop layout, but for the solving one."""
+    return DESKTOP and tile >= 11 and not last
+
+
+def reach(game, speech, cell):
+    """Takes the reader to the cell (an index) by the arrows, and waits
+    until Orca has read it."""
+    at = wait_for(lambda: focused_cell(game), 5)
+    if at is None:
+        raise Gone("no cell of the board has the focus")
+    row, column = at
+    keys = []
+    keys += ["Down"] * max(cell // 4 - row, 0) + ["Up"] * max(row - cell // 4, 0)
+    keys += ["Right"] * max(cell % 4 - column, 0) + ["Left"] * max(column - cell % 4, 0)
+    if keys:
+        key(*keys)
+        if not wait_for(lambda: focused_cell(game) == (cell // 4, cell % 4), 5):
+            raise Gone("the arrows did not reach cell %d: %r" % (cell, focused_cell(game)))
+        speech.settle(quiet=0.3)
+
+
+def move_and_wait(game, board, tile, last=False, away=False):
+    """Presses the tile's key (Space at its cell, see by_space; a keypad key
+    passed on by Orca in its desktop layout); waits until the board shows
+    the move (but for the solving move, after which a new shuffle may follow
+    at once). `away`: the focus is on a button, where Space would press it."""
     expected = fifteen_solver.play(board, [tile])
-    key(tile_key(tile))
+    if by_space(tile, last) and not away:
+        key("space")
+    elif DESKTOP and tile >= 11:
+        # Once Orca has said it passes the next key on.
+        mark = said.mark()
+        key(PASS_ON)
+        said.wait(r".", mark, 5)
+        said.settle(quiet=0.3, seconds=5)
+        key(tile_key(tile))
+    else:
+        key(tile_key(tile))
     if not last and not wait_for(lambda: game.board_now() == expected, PATIENCE):
         raise Gone("tile %d's key did not move it: the board is %r" % (tile, game.read_board()[0]))
     return expected
@@ -498,9 +546,10 @@ def explore_by_arrows(game, speech, t, board, count):
 
 
 def far_tile(board):
+    """A tile not beside the empty cell, with a key of the main block."""
     empty = board.index(0)
     near = set(fifteen_solver.neighbours(empty))
-    return next(board[c] for c in range(16) if board[c] and c not in near)
+    return next(board[c] for c in range(16) if board[c] and c not in near and board[c] <= 10)
 
 
 def play(game, speech, t, sample_far_and_count, first=1):
@@ -523,6 +572,8 @@ def play(game, speech, t, sample_far_and_count, first=1):
     for count, tile in enumerate(moves, first):
         last = count == len(moves) + first - 1
         checked = count < SPOKEN_FIRST + first or count == len(moves) + first - 2
+        if by_space(tile, last):
+            reach(game, speech, board.index(tile))
         mark = speech.mark()
         began = time.monotonic()
         board = move_and_wait(game, board, tile, last)
@@ -566,7 +617,7 @@ def play(game, speech, t, sample_far_and_count, first=1):
             speech.settle(quiet=0.3)
             mark = speech.mark()
             key(WHERE_AM_I)
-            speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
+            speech.expect("Where am I (%s, %s layout): Orca says the count, %d" % (WHERE_AM_I, LAYOUT, count),
                           t["count"].format(count=count), mark, whole=True)
             focus_returns(game, speech, t, told)
             explore_by_arrows(game, speech, t, board, count)
@@ -600,9 +651,11 @@ def tab_away_then_tile(game, speech, t):
     key("Tab")
     speech.settle(quiet=0.4)
     board = game.steady_board()
-    tile = board[next(iter(fifteen_solver.neighbours(board.index(0))))]
+    near = [board[c] for c in fifteen_solver.neighbours(board.index(0))]
+    # Space would press the button that has the focus: a key of the main block.
+    tile = min(near) if DESKTOP else near[0]
     mark = speech.mark()
-    board = move_and_wait(game, board, tile)
+    board = move_and_wait(game, board, tile, away=True)
     speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile,
                          moved_pattern(t, board, tile, 1), mark)
     check("Tab, then a tile key: a cell of the board has the focus again",
@@ -659,7 +712,7 @@ def game_with_entry(game_path, t, speech, work):
         num_lock_on(speech, t)
         mark = speech.mark()
         key(READ_TITLE)
-        speech.expect("Orca's read title (Orca+/): the window's title", t["title"], mark)
+        speech.expect("Orca's read title (%s): the window's title" % READ_TITLE, t["title"], mark)
         made = tab_away_then_tile(game, speech, t)
         enter_closes(game, speech, t, "Records", [t["records_key"]], "records", "records_first")
         enter_closes(game, speech, t, "Options", [t["options_key"]], "options", "language")
@@ -766,6 +819,8 @@ def main():
     Atspi.init()
     Atspi.get_desktop(0)
     speech = Speech(debug_file)
+    global said
+    said = speech
     for part in (game_with_entry, games_in_a_row):
         try:
             part(game_path, t, speech, work)
