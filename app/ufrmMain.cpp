@@ -235,9 +235,15 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     } else {
       speech_.tellSlide(sender, hole, MoveCount, told);
     }
+    // What the status bar says of the last solve is over once the next game is played.
+    if (!done && !solveShown_.isEmpty()) {
+      if (solveShown_.contains(StatusBar1->currentMessage())) StatusBar1->showMessage(QString());
+      help_->showInTurn({});  // and the rest of its sentences never come
+      solveShown_.clear();
+    }
     CheckSolved();
     // Shown after the name entry or the next shuffle.
-    if (done && !closed_) help_->showInTurn(help_->solvedSentences(solve));
+    if (done && !closed_) help_->showInTurn(solveShown_ = help_->solvedSentences(solve));
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -114,6 +115,8 @@ class TfrmMain : public QWidget, public GameData {
 
   // What a screen reader is told of the game.
   GameSpeech speech_;
+  // What the status bar shows of the last solve, until the next game is played.
+  QStringList solveShown_;
   // The hint, the demonstration and the shortest solution.
   PlayerHelp* help_ = nullptr;
   // The texts that no control holds, in the language applied last: the

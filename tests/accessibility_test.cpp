@@ -149,6 +149,9 @@ TEST_F(Accessibility, ButtonsCounterAndStatusBarSayWhatTheyShow) {
   ASSERT_NE(counter->valueInterface(), nullptr);
   EXPECT_EQ(counter->valueInterface()->currentValue().toInt(), 12);
 
+  EXPECT_EQ(accessible(w->Panel17)->valueInterface(), nullptr) << "no other panel offers a value";
+  EXPECT_EQ(accessible(w->Panel17)->text(QAccessible::Value), QString());
+
   EXPECT_EQ(textOf(w->ProgressBar, QAccessible::Name), QStringLiteral("Перемешивание"));
   QAccessibleInterface* status = accessible(w->StatusBar1);
   EXPECT_EQ(status->role(), QAccessible::StatusBar);
@@ -186,6 +189,7 @@ TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove)
   EXPECT_EQ(MoveCount, 1);
   EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
                     QStringLiteral("Фишка 2 не рядом с пустой клеткой. Ходов 1")));
+  EXPECT_FALSE(heard(accessible(w->lblXod), QAccessible::ValueChanged)) << "the count, unchanged, is no new value";
 }
 
 TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
@@ -265,8 +269,12 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   // Back to Russian with no tile moved since: the tiles' places are told anew.
   setBoard(*w.window, nearlySolved);
   w->RecolorTiles();
+  events.clear();
   w->ApplyLanguage(1);
   EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("не на своём месте"));
+  EXPECT_TRUE(heard(cell(*w.window, 0, 1), QAccessible::DescriptionChanged, QStringLiteral("не на своём месте")))
+      << "a reader is told of every cell's new words";
+  EXPECT_TRUE(heard(cell(*w.window, 3, 2), QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 3, пусто")));
   EXPECT_EQ(cell(*w.window, 0, 2)->text(QAccessible::Description), QStringLiteral("на своём месте"));
 }
 

@@ -188,6 +188,9 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
   waitFor([&] { return status() == said.back(); });
   EXPECT_EQ(shown.mid(shown.size() - 2), said);
+  // The next game played, the solve's sentence is no longer true of the board.
+  w->Panel1Click(w->tile(1));
+  EXPECT_EQ(status(), QString()) << "the last game's solve leaves the status bar";
 }
 
 TEST_F(Help, TheDemonstrationPlaysAShortestSolutionAndItsGameEntersNoRecord) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "app/game_speech.h"
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
@@ -516,4 +517,31 @@ TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
   for (const auto& g : games) EXPECT_EQ(g, game);
   EXPECT_EQ(values, 0) << "the progress bar's value, which a reader reads, stays";
   EXPECT_EQ(descriptions(), before) << "the tiles, which are no objects of the table, tell nothing";
+}
+
+TEST(DemonstrationSpeech, TellsASlideByItsTileAloneAndNoMoreThanOnceASecond) {
+  QWidget window;
+  BoardPanel board(&window, 4, 4, QPoint(8, 8), TileStep);
+  BevelPanel counter(&window), tile(&board), hole(&board);
+  tile.setCaption(QStringLiteral("7"));
+  tile.move(8, 8);
+  hole.move(8 + TileStep, 8);
+  hole.hide();
+  qint64 now = 0;
+  GameSpeech speech(&board, &counter, [&now] { return now; });
+  QStringList told;  // what the board tells at each slide
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::DescriptionChanged && event.object() == &board) told << board.told();
+  });
+  // Four slides a second, then one after a pause; then a slide of the player's own.
+  for (const qint64 at : {0, 250, 500, 750, 1000, 1250, 2500}) {
+    now = at;
+    speech.tellDemonstrated(&tile, &hole);
+  }
+  speech.tellSlide(&tile, &hole, 3);
+  now = 2600;
+  speech.tellDemonstrated(&tile, &hole);
+  setAnnouncementListener(nullptr);
+  const QString seven = QStringLiteral("7");
+  EXPECT_EQ(told, (QStringList{seven, {}, {}, {}, seven, {}, seven, QStringLiteral("7 влево, 3"), seven}));
 }

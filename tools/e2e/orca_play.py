@@ -51,7 +51,7 @@ TEXTS = {
         "num_lock_on": r"num lock включено",
         "records_key": "h",  # the key of Р on the Russian layout
         "records": r"Рекорды",
-        "records_first": r"1\s+Пусто - 9999",
+        "records_first": r"1\s+Пусто, 9999",
         "records_buttons": ["Закрыть", "Очистить"],
         "options_key": "r",  # К
         "options": r"Настройки",
@@ -83,7 +83,7 @@ TEXTS = {
         "num_lock_on": r"(?i)num lock on",
         "records_key": "s",
         "records": r"High scores",
-        "records_first": r"1\s+Пусто - 9999",
+        "records_first": r"1\s+Пусто, 9999",
         "records_buttons": ["Close", "Reset"],
         "options_key": "o",
         "options": r"Options",
@@ -501,7 +501,8 @@ def move_and_wait(game, board, tile, last=False, away=False):
         key(PASS_ON)
         said.wait(r".", mark, 5)
         said.settle(quiet=0.3, seconds=5)
-        key(tile_key(tile))
+        # By its name: xdotool sees to Num Lock, whatever its state now.
+        key("KP_%d" % (tile - 10))
     else:
         key(tile_key(tile))
     if not last and not wait_for(lambda: game.board_now() == expected, PATIENCE):
