@@ -148,6 +148,7 @@ TEST_F(ScreenReader, SpaceAndEnterPressTheTileTheReaderIsAtAsAClickDoes) {
   sendKey(w.window.get(), Qt::Key_Enter, Qt::KeypadModifier, 0, QStringLiteral("\r"));
   EXPECT_EQ(boardOf(*w.window)[14], 4) << "keypad Enter too";
   EXPECT_EQ(MoveCount, 2);
+  key(Qt::Key_Left);  // tile 4, beside the empty cell again
   sendKey(w.window.get(), Qt::Key_Space, Qt::ShiftModifier, 0, QStringLiteral(" "));
   EXPECT_EQ(MoveCount, 2) << "Shift with Space is no press";
 }
