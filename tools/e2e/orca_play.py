@@ -216,6 +216,26 @@ class Speech:
             said.append(quoted.group(1) if quoted else text.rstrip("'"))
         return said
 
+    def timed_since(self, mark):
+        """As since, each text with the second of the day Orca sent it at."""
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(mark)
+                data = f.read()
+        except OSError:
+            return []
+        said = []
+        for line in data.decode("utf-8", errors="replace").splitlines():
+            at = line.find(self.PREFIX)
+            clock = re.match(r"(\d+):(\d+):(\d+\.\d+) - ", line)
+            if at < 0 or not clock:
+                continue
+            text = line[at + len(self.PREFIX):]
+            quoted = self.END.match(text)
+            h, m, sec = clock.groups()
+            said.append((int(h) * 3600 + int(m) * 60 + float(sec), quoted.group(1) if quoted else text.rstrip("'")))
+        return said
+
     def wait(self, pattern, mark, seconds=PATIENCE):
         """Waits, polling, until something said since the mark matches;
         returns the match's text, or None."""
@@ -279,6 +299,28 @@ def type_text(text):
 # The keypad's 1 to 5 by their X key codes: by its name xdotool would press
 # Num Lock around a keypad key, and Orca would say so each time.
 KEYPAD = {11: "87", 12: "88", 13: "89", 14: "83", 15: "84"}
+
+
+def num_lock_lit():
+    """Whether the X server's Num Lock indicator is on (libX11, by ctypes)."""
+    import ctypes
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return True
+    state = ctypes.c_uint()
+    x11.XkbGetIndicatorState(ctypes.c_void_p(display), 0x100, ctypes.byref(state))  # the core keyboard
+    x11.XCloseDisplay(ctypes.c_void_p(display))
+    return bool(state.value & 2)  # indicator 1: Num Lock
+
+
+def keypad(code):
+    """A keypad key by its key code, Num Lock on as a player keeps it."""
+    if not num_lock_lit():
+        key("Num_Lock")
+        time.sleep(0.3)
+    key(code)
 
 
 def tile_key(tile):
@@ -503,6 +545,8 @@ def move_and_wait(game, board, tile, last=False, away=False):
         said.settle(quiet=0.3, seconds=5)
         # By its name: xdotool sees to Num Lock, whatever its state now.
         key("KP_%d" % (tile - 10))
+    elif tile >= 11:
+        keypad(tile_key(tile))
     else:
         key(tile_key(tile))
     if not last and not wait_for(lambda: game.board_now() == expected, PATIENCE):
@@ -768,6 +812,46 @@ def game_with_entry(game_path, t, speech, work):
         game.end()
 
 
+def queue_ends(timed, lang):
+    """When each text Orca sent ends being spoken, as the speech server
+    speaks them one after the other (seconds of the day)."""
+    ends, free = [], 0.0
+    for sent, text in timed:
+        free = max(free, sent) + spoken_seconds([text], lang)
+        ends.append(free)
+    return ends
+
+
+def demonstration(game, speech, t):
+    """F3 on a fresh board: the slides a reader is told end within about 5 s
+    of the solve; then "Where am I" says the new game, not the solve."""
+    speech.settle()
+    mark = speech.mark()
+    key("F3")
+    solved = t["solved"].format(count=r"\d+")
+    if not check("F3: the demonstration plays to the solve, which Orca says", speech.wait(solved, mark, 120) is not None,
+                 speech.shown(mark)):
+        return
+    speech.settle(quiet=1.0, seconds=60)
+    timed = [(sent, text) for sent, text in speech.timed_since(mark)]
+    at = next(i for i, (_, text) in enumerate(timed) if re.search(solved, text))
+    ends = queue_ends(timed, t["lang"])
+    told_slides = sum(1 for _, text in timed[:at] if re.fullmatch(r"\d+\.?\s*", text))
+    late = (ends[at - 1] - timed[at][0]) if at > 0 else 0.0
+    notice("F3: %d slides told; what they queued ends %.2f s after the solve was sent" % (told_slides, late))
+    check("F3: what the demonstration told ends within 5 s of the solve (%.2f s)" % late, late <= 5.0,
+          " | ".join(text for _, text in timed[:at + 1][-12:]))
+    check("F3: no slide is told with a symbol Orca names", not any(NAMED.search(text) for _, text in timed[:at]))
+    transcript.append(" | ".join(text for _, text in timed[max(0, at - 6):at + 1]))
+    time.sleep(1.5)
+    mark = speech.mark()
+    key(WHERE_AM_I)
+    speech.settle()
+    said = " | ".join(speech.since(mark))
+    check("after F3: Where am I on the new board says the count 0 and no old solve",
+          re.search(t["count"].format(count=0), said) is not None and not re.search(solved, said), said)
+
+
 def games_in_a_row(game_path, t, speech, work):
     config = os.path.join(work, "full")
     values = [("LngNum", "dword:%08x" % t["lngnum"])]
@@ -810,6 +894,7 @@ def games_in_a_row(game_path, t, speech, work):
                   and not re.search(solved, said), said)
         check("the last game of %d speaks as quickly as the first (median %.2f s, then %.2f s)"
               % (games, medians[0], medians[-1]), medians[-1] <= max(medians[0] * SLOWER, medians[0] + SLOWER_BY))
+        demonstration(game, speech, t)
     finally:
         game.end()
 
