@@ -236,9 +236,12 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
       speech_.tellSlide(sender, hole, MoveCount, told);
     }
     // What the status bar says of the last solve is over once the next game is played.
+    // (Anything the help showed since has ended their turn already.)
     if (!done && !solveShown_.isEmpty()) {
-      if (solveShown_.contains(StatusBar1->currentMessage())) StatusBar1->showMessage(QString());
-      help_->showInTurn({});  // and the rest of its sentences never come
+      if (solveShown_.contains(StatusBar1->currentMessage())) {
+        StatusBar1->showMessage(QString());
+        help_->showInTurn({});  // and the rest of its sentences never come
+      }
       solveShown_.clear();
     }
     CheckSolved();
