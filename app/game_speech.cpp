@@ -41,10 +41,10 @@ GameSpeech::GameSpeech(BoardPanel* board, BevelPanel* counter, std::function<qin
     : board_(board),
       counter_(counter),
       clock_(clock ? std::move(clock) : steadyClock()),
-      texts_{builtInText(lang::TileHomeText),  builtInText(lang::TileAwayText), builtInText(lang::SlidText),
-             builtInText(lang::LeftText),      builtInText(lang::RightText),    builtInText(lang::UpText),
-             builtInText(lang::DownText),      builtInText(lang::NotMovedText), builtInText(lang::SolvedText),
-             builtInText(lang::NewGameText),   builtInText(lang::CounterText)} {
+      texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText), builtInText(lang::SlidText),
+             builtInText(lang::LeftText),     builtInText(lang::RightText),    builtInText(lang::UpText),
+             builtInText(lang::DownText),     builtInText(lang::NotMovedText), builtInText(lang::SolvedText),
+             builtInText(lang::NewGameText),  builtInText(lang::CounterText)} {
   static const bool factoryInstalled = (QAccessible::installFactory(mainWindowInterface), true);
   (void)factoryInstalled;
   board_->setCellText(builtInText(lang::CellText));
@@ -78,10 +78,10 @@ void GameSpeech::describePlace(BevelPanel* tile, bool home) {
 void GameSpeech::tellSlide(BevelPanel* tile, BevelPanel* hole, std::int32_t moves, const QString& solve) {
   demonstrationTold_ = false;
   const BoardPanel::Cell to = board_->cellOf(tile), from = board_->cellOf(hole);
-  const QString& way = to.column < from.column ? texts_.left
+  const QString& way = to.column < from.column   ? texts_.left
                        : to.column > from.column ? texts_.right
-                       : to.row < from.row      ? texts_.up
-                                                : texts_.down;
+                       : to.row < from.row       ? texts_.up
+                                                 : texts_.down;
   tellOrKeep(fillIn(texts_.slid, {tile->caption(), way, QString::number(moves)}), solve, {tile, hole});
 }
 
@@ -94,8 +94,7 @@ void GameSpeech::tellNotMoved(BevelPanel* tile, std::int32_t moves, const QStrin
   tellOrKeep(told, solve, {});
 }
 
-void GameSpeech::tellOrKeep(const QString& told, const QString& solve,
-                            std::initializer_list<const QWidget*> changed) {
+void GameSpeech::tellOrKeep(const QString& told, const QString& solve, std::initializer_list<const QWidget*> changed) {
   if (solve.isEmpty()) {
     board_->tell(told, changed);
     return;

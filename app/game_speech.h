@@ -63,7 +63,7 @@ class GameSpeech {
   } texts_;
   void tellOrKeep(const QString& told, const QString& solve, std::initializer_list<const QWidget*> changed);
 
-  QString toldWithNewGame_;     // a move that solved, told when the next shuffle has ended
-  qint64 demonstratedAt_ = 0;   // when the demonstration's last slide told was told
+  QString toldWithNewGame_;    // a move that solved, told when the next shuffle has ended
+  qint64 demonstratedAt_ = 0;  // when the demonstration's last slide told was told
   bool demonstrationTold_ = false;
 };

@@ -100,7 +100,8 @@ void TfrmInput::keyPressEvent(QKeyEvent* event) {
 
 bool TfrmInput::eventFilter(QObject* watched, QEvent* event) {
   if (watched == UserNameText && event->type() == QEvent::FocusIn && selectOnFocus_)
-    QMetaObject::invokeMethod(this, [this] { selectOffered(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { selectOffered(); }, Qt::QueuedConnection);
   // Said once: coming back to the edit, a reader hears its own label.
   if (watched == UserNameText && event->type() == QEvent::FocusOut && !editName_.isEmpty())
     UserNameText->setAccessibleName(editName_);

@@ -58,7 +58,7 @@ class TfrmInput : public FramedDialog {
   // Shows the empty-name error and returns true when the name is blank.
   bool refuseBlankName();
 
-  QString solved_;        // what the solve was, for a screen reader
-  QString editName_;      // the edit's own name, which the solve goes before once
+  QString solved_;    // what the solve was, for a screen reader
+  QString editName_;  // the edit's own name, which the solve goes before once
   bool selectOnFocus_ = false;
 };

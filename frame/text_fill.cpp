@@ -45,7 +45,8 @@ QString speakable(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (named(c)) {
-      const bool inWord = i > 0 && i + 1 < text.size() && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber();
+      const bool inWord =
+          i > 0 && i + 1 < text.size() && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber();
       if (inWord) {
         said += QLatin1Char(' ');
       } else {

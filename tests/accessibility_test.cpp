@@ -203,8 +203,7 @@ TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
   EXPECT_TRUE(heard(board, QAccessible::Alert));
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
   // The last move's row and column would read as a cell of the new board.
-  EXPECT_EQ(board->text(QAccessible::Description),
-            QStringLiteral("Собрано! Ходов 42. Новая игра. Ходов 0"))
+  EXPECT_EQ(board->text(QAccessible::Description), QStringLiteral("Собрано! Ходов 42. Новая игра. Ходов 0"))
       << "the solve is told with the new game";
 }
 

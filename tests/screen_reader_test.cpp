@@ -244,8 +244,9 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       // the cell asked for again says only what is true of the new board.
       ASSERT_EQ(focused.size(), 1u);
       EXPECT_EQ(last().name, QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return last().where->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0"); }))
-          << last().where->text(QAccessible::Name).toStdString();
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        return last().where->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0");
+      })) << last().where->text(QAccessible::Name).toStdString();
       EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Description), QStringLiteral("Новая игра. Ходов 0"));
     }
     EXPECT_NE(boardOf(*w.window), solvedBoard);
@@ -489,7 +490,7 @@ TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
 
   std::vector<std::map<QAccessible::Event, int>> moves, games;
   key(Qt::Key_1, QStringLiteral("1"));  // told: the reader's cell is the one it is at from now on
-  for (int i = 0; i < 3; ++i) {  // tile 4 into the hole, back, and in again
+  for (int i = 0; i < 3; ++i) {         // tile 4 into the hole, back, and in again
     sent.clear();
     key(Qt::Key_4, QStringLiteral("4"));
     moves.push_back(sent);

@@ -538,13 +538,16 @@ def move_and_wait(game, board, tile, last=False, away=False):
     if by_space(tile, last) and not away:
         key("space")
     elif DESKTOP and tile >= 11:
+        # Num Lock on first: its key would be the one passed on.
+        if not num_lock_lit():
+            key("Num_Lock")
+            said.settle(quiet=0.3, seconds=5)
         # Once Orca has said it passes the next key on.
         mark = said.mark()
         key(PASS_ON)
         said.wait(r".", mark, 5)
         said.settle(quiet=0.3, seconds=5)
-        # By its name: xdotool sees to Num Lock, whatever its state now.
-        key("KP_%d" % (tile - 10))
+        key(tile_key(tile))
     elif tile >= 11:
         keypad(tile_key(tile))
     else:
