@@ -21,6 +21,7 @@
 #include "frame/app_icon.h"
 #include "frame/keyboard_layouts.h"
 #include "frame/paint_throttle.h"
+#include "frame/text_fill.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -292,4 +293,24 @@ TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {
               decoded.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
         << size.width() << " pixels: the raw pixels are out of date (tools/make-icon-pixels.sh)";
   }
+}
+
+TEST(SpeakableText, DropsTheSymbolsAReaderNamesAndKeepsTheWordsAndSentences) {
+  const struct {
+    const char16_t* shown;
+    const char16_t* said;
+  } cases[] = {
+      {u"Ряд 1, столбец 2: фишка 3", u"Ряд 1, столбец 2, фишка 3"},
+      {u"Кратчайшее решение — 52 хода.", u"Кратчайшее решение, 52 хода."},
+      {u"Подсказка: фишка 7. До решения 41 ход.", u"Подсказка, фишка 7. До решения 41 ход."},
+      {u"1     Jean-Luc - 34", u"1 Jean Luc, 34"},
+      {u"Ищу кратчайшее решение…", u"Ищу кратчайшее решение"},
+      {u"(x) «y»; z", u"x, y, z"},
+      {u"Розв’язано за 5 ходів.", u"Розв’язано за 5 ходів."},
+      {u"Собрано! Ходов 7", u"Собрано! Ходов 7"},
+      {u"© 2026 Norvane.", u"2026 Norvane."},
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(speakable(QString::fromUtf16(c.shown)).toStdString(), QString::fromUtf16(c.said).toStdString());
 }
