@@ -71,10 +71,19 @@ void TfrmInput::FormShow() {
   editName_ = UserNameText->accessibleName();
   if (!solved_.isEmpty()) UserNameText->setAccessibleName(sentences(solved_, editName_));
   // Typing replaces the offered name rather than adding to it: selected
-  // once the edit has the focus, so that a reader hears the selection
-  // after the window, not before its title.
+  // once the window is active, so that a screen reader hears the selection
+  // after the window's title, not before it.
   selectOnFocus_ = true;
-  if (UserNameText->hasFocus()) selectOffered();
+  if (isActiveWindow())
+    QMetaObject::invokeMethod(
+        this, [this] { selectOffered(); }, Qt::QueuedConnection);
+}
+
+bool TfrmInput::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && selectOnFocus_)
+    QMetaObject::invokeMethod(
+        this, [this] { selectOffered(); }, Qt::QueuedConnection);
+  return FramedDialog::event(event);
 }
 
 void TfrmInput::selectOffered() {
@@ -99,9 +108,6 @@ void TfrmInput::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmInput::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == UserNameText && event->type() == QEvent::FocusIn && selectOnFocus_)
-    QMetaObject::invokeMethod(
-        this, [this] { selectOffered(); }, Qt::QueuedConnection);
   // Said once: coming back to the edit, a reader hears its own label.
   if (watched == UserNameText && event->type() == QEvent::FocusOut && !editName_.isEmpty())
     UserNameText->setAccessibleName(editName_);

@@ -47,6 +47,8 @@ class TfrmInput : public FramedDialog {
  protected:
   // Enter and keypad Enter act as cmdClose.
   void keyPressEvent(QKeyEvent* event) override;
+  // The offered name is selected once the window is active.
+  bool event(QEvent* event) override;
   // Keeps an Alt+letter that pressed no button out of the name.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
