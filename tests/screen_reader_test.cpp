@@ -539,6 +539,11 @@ TEST(DemonstrationSpeech, TellsASlideByItsTileAloneAndNoMoreThanOnceASecond) {
   for (const qint64 at : {0, 250, 500, 750, 1000, 1250, 2500}) {
     now = at;
     speech.tellDemonstrated(&tile, &hole);
+    if (at == 0) {
+      QAccessibleInterface* reader = board.cellInterface(board.readingCell());
+      EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("7"));
+      EXPECT_EQ(reader->text(QAccessible::Description), QString()) << "the tile alone, not its cell";
+    }
   }
   speech.tellSlide(&tile, &hole, 3);
   now = 2600;
