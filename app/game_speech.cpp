@@ -2,6 +2,8 @@
 #include "app/game_speech.h"
 
 #include <QAccessibleWidget>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <utility>
 
 #include "frame/accessible_factory.h"
@@ -20,13 +22,30 @@ QAccessibleInterface* mainWindowInterface(const QString& className, QObject* obj
   return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
+std::function<qint64()> steadyClock() {
+  return [timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }()] { return timer.elapsed(); };
+}
+
+// A tile's number takes a reader well under a second to say.
+constexpr qint64 demonstratedSlideMs = 1000;
+// A reader has come to what was told long before this; the words it queued
+// are its own.
+constexpr int solveToldMs = 1000;
+
 }  // namespace
 
-GameSpeech::GameSpeech(BoardPanel* board, BevelPanel* counter)
-    : board_(board), counter_(counter), texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText),
-                                               builtInText(lang::MovedText),    builtInText(lang::NotMovedText),
-                                               builtInText(lang::SolvedText),   builtInText(lang::NewGameText),
-                                               builtInText(lang::CounterText)} {
+GameSpeech::GameSpeech(BoardPanel* board, BevelPanel* counter, std::function<qint64()> clock)
+    : board_(board),
+      counter_(counter),
+      clock_(clock ? std::move(clock) : steadyClock()),
+      texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText), builtInText(lang::SlidText),
+             builtInText(lang::LeftText),     builtInText(lang::RightText),    builtInText(lang::UpText),
+             builtInText(lang::DownText),     builtInText(lang::NotMovedText), builtInText(lang::SolvedText),
+             builtInText(lang::NewGameText),  builtInText(lang::CounterText)} {
   installAccessibleFactory(mainWindowInterface);
   board_->setCellText(builtInText(lang::CellText));
   board_->setEmptyCellText(builtInText(lang::EmptyCellText));
@@ -37,56 +56,75 @@ void GameSpeech::addTextTargets(TextTargets& targets) {
   targets["ParentPanel.cell"] = [this](const QString& cell) { board_->setCellText(cell); };
   targets["ParentPanel.empty"] = [this](const QString& cell) { board_->setEmptyCellText(cell); };
   for (auto [target, spoken] :
-       {std::pair{"tile.home", &texts_.home}, std::pair{"tile.away", &texts_.away}, std::pair{"moved", &texts_.moved},
-        std::pair{"notMoved", &texts_.notMoved}, std::pair{"solved", &texts_.solved},
+       {std::pair{"tile.home", &texts_.home}, std::pair{"tile.away", &texts_.away}, std::pair{"slid", &texts_.slid},
+        std::pair{"left", &texts_.left}, std::pair{"right", &texts_.right}, std::pair{"up", &texts_.up},
+        std::pair{"down", &texts_.down}, std::pair{"notMoved", &texts_.notMoved}, std::pair{"solved", &texts_.solved},
         std::pair{"newGame", &texts_.newGame}, std::pair{"counter", &texts_.counter}})
     targets[target] = [spoken](const QString& value) { *spoken = value; };
 }
 
-void GameSpeech::showCount(std::int32_t moves) {
-  const QString count = QString::number(moves);
-  counter_->setCaption(count);
-  const QString counter = fillIn(texts_.counter, {count});
-  counter_->setAccessibleName(counter);
+void GameSpeech::countChanged(std::int32_t moves) {
+  const QString counter = speakable(fillIn(texts_.counter, {QString::number(moves)}));
+  // Qt tells a reader of a new name itself: an unchanged one is not set again.
+  if (counter_->accessibleName() != counter) counter_->setAccessibleName(counter);
   board_->setStatus(counter);
 }
 
 void GameSpeech::describePlace(BevelPanel* tile, bool home) {
-  // The cell holding the tile tells this; the board announces it with the move.
+  // The cell holding the tile tells this, when the reader comes to it.
   board_->setPanelDescription(tile, home ? texts_.home : texts_.away);
 }
 
-QString GameSpeech::solvedText(std::int32_t moves) const { return fillIn(texts_.solved, {QString::number(moves)}); }
+void GameSpeech::tellSlide(BevelPanel* tile, BevelPanel* hole, std::int32_t moves, const QString& solve) {
+  demonstrationTold_ = false;
+  const BoardPanel::Cell to = board_->cellOf(tile), from = board_->cellOf(hole);
+  const QString& way = to.column < from.column   ? texts_.left
+                       : to.column > from.column ? texts_.right
+                       : to.row < from.row       ? texts_.up
+                                                 : texts_.down;
+  tellOrKeep(fillIn(texts_.slid, {tile->caption(), way, QString::number(moves)}), solve, {tile, hole});
+}
 
-void GameSpeech::tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std::int32_t moves, bool solved,
-                          bool nameEntry, const QString& solveNote) {
-  QString told;
-  if (sender != hole) {  // a key that is no tile's has nothing of its own to tell
-    if (moved) {
-      board_->cellsChanged({sender, hole});
-      const BoardPanel::Cell cell = board_->cellOf(sender);
-      told = fillIn(texts_.moved, {sender->caption(), QString::number(cell.row + 1), QString::number(cell.column + 1),
-                                   QString::number(moves)});
-    } else {
-      // With the count, which the reading place tells on demand.
-      told = sentences(fillIn(texts_.notMoved, {sender->caption()}), counter_->accessibleName());
-    }
+void GameSpeech::tellNotMoved(BevelPanel* tile, std::int32_t moves, const QString& solve) {
+  demonstrationTold_ = false;
+  // The empty cell's key, or any other: only the solve it found is told.
+  const QString told =
+      tile ? sentences(fillIn(texts_.notMoved, {tile->caption()}), fillIn(texts_.counter, {QString::number(moves)}))
+           : QString();
+  tellOrKeep(told, solve, {});
+}
+
+void GameSpeech::tellOrKeep(const QString& told, const QString& solve, std::initializer_list<const QWidget*> changed) {
+  if (solve.isEmpty()) {
+    board_->tell(told, changed);
+    return;
   }
-  // The solve is told with the move that made it: a screen reader speaks
-  // one text per cell it is taken to.
-  if (solved) {
-    const QString solve = sentences(solvedText(moves), solveNote);
-    if (!nameEntry) {
-      // No window opens, and the next shuffle follows at once: a screen
-      // reader reads the cell only when it comes to the event, and would
-      // find the new board. The solve is told with the new game instead,
-      // without the last move's cell, which the new board has changed.
-      toldWithNewGame_ = solve;
-      return;
-    }
-    told = sentences(told, solve);
+  // The next shuffle follows at once, and a reader that finds two focus
+  // events waiting speaks the later alone: the solve, which says the count,
+  // is told with the new game, in no words of a cell, which the new board
+  // changes.
+  (void)told;
+  toldWithNewGame_ = solve;
+  board_->tell(QString(), changed);
+}
+
+void GameSpeech::tellDemonstrated(BevelPanel* tile, BevelPanel* hole) {
+  // Four slides a second is more than a reader can say: what it has not
+  // said yet would follow the demonstration long after it ended.
+  const qint64 now = clock_();
+  if (demonstrationTold_ && now - demonstratedAt_ < demonstratedSlideMs) {
+    board_->tell(QString(), {tile, hole});  // the cells change, and nothing is said
+    return;
   }
-  if (!told.isEmpty()) board_->tellAt(sender, told);
+  demonstrationTold_ = true;
+  demonstratedAt_ = now;
+  board_->tell(tile->caption(), {tile, hole}, true);
+}
+
+QString GameSpeech::solvedText(const SolveReport& solve, const QStringList& helpSentences) const {
+  QString text = fillIn(texts_.solved, {QString::number(solve.moves)});
+  for (const QString& sentence : helpSentences) text = sentences(text, sentence);
+  return speakable(text);
 }
 
 void GameSpeech::alertSolved() {
@@ -94,11 +132,17 @@ void GameSpeech::alertSolved() {
   announce(alert);
 }
 
-void GameSpeech::newGameStarting() { board_->tell(QString()); }
+void GameSpeech::newGameStarting() { board_->note(QString()); }
 
-void GameSpeech::newGameReady(BevelPanel* hole) {
-  // Said at the empty cell, the place a player starts from.
+void GameSpeech::newGameReady() {
   // With the count, so that the cell asked for again says the game's state.
-  const QString told = sentences(texts_.newGame, counter_->accessibleName());
-  board_->tellAllChangedAt(hole, sentences(std::exchange(toldWithNewGame_, QString()), told));
+  const QString game = sentences(texts_.newGame, counter_->accessibleName());
+  const QString solve = std::exchange(toldWithNewGame_, QString());
+  board_->tellAllChanged(sentences(solve, game));
+  if (solve.isEmpty()) return;
+  // Once the reader has had it, the solve is over: the new board, asked
+  // for again, says only what is true of it.
+  QTimer::singleShot(solveToldMs, board_, [board = board_, told = board_->told(), game] {
+    if (board->told() == told) board->amend(game);
+  });
 }

@@ -4,48 +4,66 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
+#include "app/solve_report.h"
 #include "frame/window_texts.h"
 
 class BevelPanel;
 class BoardPanel;
+class QWidget;
 
 class GameSpeech {
  public:
-  // Speaks through `board`, whose cells it names; `counter` shows the
-  // count and reads it.
-  GameSpeech(BoardPanel* board, BevelPanel* counter);
+  // Speaks through `board`, whose cells it names; `counter` reads the count.
+  // `clock` gives milliseconds on a steady clock (empty: the system's), by
+  // which the demonstration's slides are told no faster than said.
+  GameSpeech(BoardPanel* board, BevelPanel* counter, std::function<qint64()> clock = {});
 
   // The targets of the texts spoken: the board's "ParentPanel.cell" and
-  // "ParentPanel.empty", "tile.home", "tile.away", "moved", "notMoved",
-  // "solved", "newGame" and "counter".
+  // "ParentPanel.empty", "tile.home", "tile.away", "slid", "left", "right",
+  // "up", "down", "notMoved", "solved", "newGame" and "counter".
   void addTextTargets(TextTargets& targets);
 
-  // Shows `moves` in the counter, which a screen reader reads with it.
-  void showCount(std::int32_t moves);
+  // The count of moves, as the counter reads it and the board's state says it.
+  void countChanged(std::int32_t moves);
   // The tile's cell tells whether it stands on its home cell.
   void describePlace(BevelPanel* tile, bool home);
-  // "Solved in N moves" as the language says it.
-  QString solvedText(std::int32_t moves) const;
 
-  // What a click in play did: `sender` moved into the empty cell `hole`,
-  // or did not move. `solved` says the board is solved now; `nameEntry`
-  // that a window asks for the name next; `solveNote` is told after the solve.
-  void tellMove(BevelPanel* sender, BevelPanel* hole, bool moved, std::int32_t moves, bool solved, bool nameEntry,
-                const QString& solveNote = {});
+  // A move in play: `tile` slid into the empty cell, and `hole`, the empty
+  // cell, stands where the tile stood. Told first and briefly: the tile,
+  // which way it went and the count; then `solve`, when the move solved the
+  // board and no window follows to say it.
+  void tellSlide(BevelPanel* tile, BevelPanel* hole, std::int32_t moves, const QString& solve = {});
+  // A tile's key that slid nothing: the tile is not beside the empty cell.
+  void tellNotMoved(BevelPanel* tile, std::int32_t moves, const QString& solve = {});
+  // The demonstration slid `tile`: its number alone, and only once what was
+  // told of the slide before has had its time to be said.
+  void tellDemonstrated(BevelPanel* tile, BevelPanel* hole);
+
+  // The solve as a reader is told it; `helpSentences` are the help's own
+  // (the shortest solution, a helped game's).
+  QString solvedText(const SolveReport& solve, const QStringList& helpSentences) const;
   // The board is solved: an alert, beside what the move told.
   void alertSolved();
   // A shuffle begins: what the last game told is over with it.
   void newGameStarting();
-  // The shuffle is over: the new game is told at the empty cell `hole`.
-  void newGameReady(BevelPanel* hole);
+  // The shuffle is over: the new game is told, every cell having changed.
+  void newGameReady();
 
  private:
   BoardPanel* const board_;
   BevelPanel* const counter_;
+  std::function<qint64()> clock_;
   struct Texts {
-    QString home, away, moved, notMoved, solved, newGame, counter;
+    QString home, away, slid, left, right, up, down, notMoved, solved, newGame, counter;
   } texts_;
-  QString toldWithNewGame_;  // a solve, told when the next shuffle has ended
+  void tellOrKeep(const QString& told, const QString& solve, std::initializer_list<const QWidget*> changed);
+
+  QString toldWithNewGame_;    // a move that solved, told when the next shuffle has ended
+  qint64 demonstratedAt_ = 0;  // when the demonstration's last slide told was told
+  bool demonstrationTold_ = false;
 };

@@ -188,19 +188,15 @@ QString PlayerHelp::counted(int moves) const {
   return QString::fromStdString(lang::countedText(texts_.moves.toStdString(), texts_.locale.toStdString(), moves));
 }
 
-QStringList PlayerHelp::solvedSentences(int moves) const {
-  return QStringList{fillIn(texts_.solvedIn, {counted(moves)})} + helpSentences();
+QStringList PlayerHelp::solvedSentences(const SolveReport& solve) const {
+  return QStringList{fillIn(texts_.solvedIn, {counted(solve.moves)})} + helpSentences(solve);
 }
 
-QString PlayerHelp::solvedNote() const {
+QStringList PlayerHelp::helpSentences(const SolveReport& solve) const {
   // The help's texts are whole sentences, each with its own full stop.
-  return helpSentences().join(QLatin1Char(' '));
-}
-
-QStringList PlayerHelp::helpSentences() const {
   QStringList sentences;
-  if (const auto length = search_.shortest()) sentences << fillIn(texts_.shortest, {counted(*length)});
-  if (used_) sentences << texts_.helped;
+  if (solve.shortest) sentences << fillIn(texts_.shortest, {counted(*solve.shortest)});
+  if (solve.helped) sentences << texts_.helped;
   return sentences;
 }
 

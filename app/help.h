@@ -16,6 +16,7 @@
 
 #include "app/help_clock.h"
 #include "app/solution_search.h"
+#include "app/solve_report.h"
 #include "frame/window_texts.h"
 #include "solver/board.h"
 
@@ -69,18 +70,17 @@ class PlayerHelp : public QObject {
   bool demonstrating() const { return demonstrating_; }
   // Whether a hint was shown or the demonstration slid a tile in this game.
   bool used() const { return used_; }
-  // The game is solved in `moves`: what to say of it, "Solved in 87 moves."
-  // "The shortest solution is 52 moves." (once known) and, for a helped
-  // game, that it enters no record.
-  QStringList solvedSentences(int moves) const;
+  // What the status bar shows of the solve: "Solved in 87 moves.", then the
+  // help's sentences.
+  QStringList solvedSentences(const SolveReport& solve) const;
+  // The help's sentences of the solve: "The shortest solution is 52 moves."
+  // (once known) and, for a helped game, that it enters no record.
+  QStringList helpSentences(const SolveReport& solve) const;
   // Shows the sentences in the status bar one after the other, as the bar
   // holds about one; the last stays.
   void showInTurn(const QStringList& sentences);
   // How long each of them is shown.
   void setSentenceTime(std::chrono::milliseconds time) { sentenceTime_ = time; }
-  // What the solve adds to the game's own "solved" text: the shortest
-  // solution's sentence, once known, and a helped game's.
-  QString solvedNote() const;
   // The shortest solution's length of the game's first board, once known.
   std::optional<int> shortest() const { return search_.shortest(); }
   // The search behind the help.
@@ -101,8 +101,6 @@ class PlayerHelp : public QObject {
 
  private:
   QString counted(int moves) const;
-  // The shortest solution's sentence, once known, and a helped game's.
-  QStringList helpSentences() const;
   // In the status bar and to the screen reader, at the tile; returns the
   // turn of that message.
   unsigned say(int tile, const QString& text);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <utility>
 
 #include "app/help.h"
@@ -86,7 +87,7 @@ TfrmMain::TfrmMain(MainSettings settings)
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QuietProgressBar(frame_->Panel)),
       StatusBar1(new StatusBar(frame_->Panel)),
-      speech_(ParentPanel, lblXod),
+      speech_(ParentPanel, lblXod, settings.frameClock),
       texts_{builtInText(lang::EndWithoutSavingText), builtInText(lang::DamagedFileText),
              builtInText(lang::DamagedFileCaption)},
       settings_(std::move(settings)) {
@@ -94,7 +95,7 @@ TfrmMain::TfrmMain(MainSettings settings)
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(appTitle);
   layOut();
-  speech_.showCount(MoveCount);
+  showCount();
 
   connect(btnClose, &QAbstractButton::clicked, this, &TfrmMain::btnCloseClick);
   connect(btnMin, &QAbstractButton::clicked, this, &TfrmMain::btnMinClick);
@@ -164,9 +165,21 @@ TfrmMain::~TfrmMain() {
 
 // --- Tiles -------------------------------------------------------------------
 
+int TfrmMain::numberOf(const BevelPanel* panel) const {
+  // A tile's number is its caption, which never changes: its place in the
+  // list of tiles says it without reading the caption again.
+  const auto at = std::find(tiles_.begin(), tiles_.end(), panel);
+  return at == tiles_.end() ? rules::tileNumber(panel->caption().toStdString()) : int(at - tiles_.begin()) + 1;
+}
+
 bool TfrmMain::onHomeCell(const BevelPanel* tile) const {
-  const rules::Cell home = rules::homeCell(rules::tileNumber(tile->caption().toStdString()), TileStep);
+  const rules::Cell home = rules::homeCell(numberOf(tile), TileStep);
   return tile->x() == home.left && tile->y() == home.top;
+}
+
+void TfrmMain::showCount() {
+  lblXod->setCaption(QString::number(MoveCount));
+  speech_.countChanged(MoveCount);
 }
 
 void TfrmMain::recolor(BevelPanel* tile) {
@@ -206,15 +219,36 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
   }
   recolor(sender);
   if (GameState == QLatin1String("playgame")) {
-    speech_.showCount(MoveCount);
+    showCount();
     if (moved) help_->boardChanged();
     const bool done = solved();
-    // Said before the name entry or the next shuffle, shown after them.
-    const QStringList solveSentences = done ? help_->solvedSentences(MoveCount) : QStringList();
-    speech_.tellMove(sender, hole, moved, MoveCount, done, done && solveOpensNameEntry(),
-                     done ? help_->solvedNote() : QString());
+    const SolveReport solve{MoveCount, help_->shortest(), help_->used()};
+    // Said with the move before the next shuffle; a name entry says it
+    // itself, with its title.
+    const QString told =
+        done && !solveOpensNameEntry() ? speech_.solvedText(solve, help_->helpSentences(solve)) : QString();
+    if (sender == hole) {
+      // A key that is no tile's has nothing of its own to tell.
+      if (!told.isEmpty()) speech_.tellNotMoved(nullptr, MoveCount, told);
+    } else if (!moved) {
+      speech_.tellNotMoved(sender, MoveCount, told);
+    } else if (help_->demonstrating()) {
+      speech_.tellDemonstrated(sender, hole);
+    } else {
+      speech_.tellSlide(sender, hole, MoveCount, told);
+    }
+    // What the status bar says of the last solve is over once the next game is played.
+    // (Anything the help showed since has ended their turn already.)
+    if (!done && !solveShown_.isEmpty()) {
+      if (solveShown_.contains(StatusBar1->currentMessage())) {
+        StatusBar1->showMessage(QString());
+        help_->showInTurn({});  // and the rest of its sentences never come
+      }
+      solveShown_.clear();
+    }
     CheckSolved();
-    if (done && !closed_) help_->showInTurn(solveSentences);
+    // Shown after the name entry or the next shuffle.
+    if (done && !closed_) help_->showInTurn(solveShown_ = help_->solvedSentences(solve));
   }
 }
 
@@ -237,6 +271,15 @@ void TfrmMain::FormKeyDown(QKeyEvent* event) {
   // A tile key takes the focus back to the board, wherever it was, so that
   // a screen reader follows the move from there.
   if (n != 16 && !ParentPanel->hasFocus()) ParentPanel->setFocus(Qt::OtherFocusReason);
+  // On the board, Space and Enter press the tile of the cell a screen
+  // reader is at, as a click does: every tile without the keypad, which a
+  // screen reader may keep for itself.
+  const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (n == 16 && press && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && ParentPanel->hasFocus())
+    if (BevelPanel* reading = ParentPanel->readingPanel()) {
+      Panel1Click(reading);
+      return;
+    }
   Panel1Click(tile(n));
 }
 
@@ -250,7 +293,7 @@ void TfrmMain::NewGame() {
   random_.seed(std::mt19937::result_type(settings_.clock()));
   GameState = QStringLiteral("newgame");
   MoveCount = 0;
-  speech_.showCount(MoveCount);
+  showCount();
   speech_.newGameStarting();
   // A frame shows many steps: painting each one would only slow the shuffle.
   PaintThrottle throttle(this, settings_.frameClock);
@@ -272,7 +315,7 @@ void TfrmMain::NewGame() {
   ProgressBar->setProgress(0);
   btnNew->setEnabled(true);
   help_->newGame(boardOf(*this));
-  speech_.newGameReady(tile(16));
+  speech_.newGameReady();
 }
 
 void TfrmMain::CheckSolved() {
@@ -283,7 +326,8 @@ void TfrmMain::CheckSolved() {
     frmInput.lblXod->setText(QString::number(MoveCount));
     // With the shortest solution, once known: the window takes the reader
     // before the solving move's cell is read.
-    frmInput.setSolvedText(sentences(speech_.solvedText(MoveCount), help_->solvedNote()));
+    const SolveReport solve{MoveCount, help_->shortest(), help_->used()};
+    frmInput.setSolvedText(speech_.solvedText(solve, help_->helpSentences(solve)));
     frmInput.exec();
     focusBoard();
     // The session may have ended while the name was asked for: the program

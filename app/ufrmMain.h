@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -105,12 +106,17 @@ class TfrmMain : public QWidget, public GameData {
   // After each dialog: the board has the focus again, for a screen reader.
   void focusBoard();
   bool onHomeCell(const BevelPanel* tile) const;
+  int numberOf(const BevelPanel* tile) const;  // 1 to 16
+  // MoveCount in the counter, and to a screen reader.
+  void showCount();
   bool askEndWithoutSaving(const QString& error);
   void saveOnEnd();  // a save that cannot fail the ending
   void tellDamagedFile();
 
   // What a screen reader is told of the game.
   GameSpeech speech_;
+  // What the status bar shows of the last solve, until the next game is played.
+  QStringList solveShown_;
   // The hint, the demonstration and the shortest solution.
   PlayerHelp* help_ = nullptr;
   // The texts that no control holds, in the language applied last: the

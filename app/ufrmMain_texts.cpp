@@ -37,7 +37,7 @@ TextTargets TfrmMain::textTargets() {
 void TfrmMain::ApplyLanguage(int number) {
   if (!applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) return;
   hints_->refresh();
-  speech_.showCount(MoveCount);
+  speech_.countChanged(MoveCount);
   for (int n = 1; n <= 15; ++n) speech_.describePlace(tile(n), onHomeCell(tile(n)));
   ParentPanel->allCellsChanged();
   // Qt's own texts (the colour dialog, message box buttons) follow.

@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <utility>
+
 #include "frame/fonts.h"
+#include "frame/text_fill.h"
 #include "game/blank.h"
 
 QString ErrText;
@@ -57,15 +60,36 @@ TextTargets TfrmInput::textTargets() {
   return targets;
 }
 
-void TfrmInput::setSolvedText(const QString& text) {
-  // Said once, with the window's title; the edit then says its own label.
-  setAccessibleDescription(text);
-}
+void TfrmInput::setSolvedText(const QString& text) { solved_ = text; }
 
 void TfrmInput::FormShow() {
   ApplyLanguage(data().LngNum);
-  // Typing replaces the offered name rather than adding to it.
-  UserNameText->selectAll();
+  // A screen reader reads the window's title and label, then the edit it
+  // comes to: the solve is said there, once, before the edit's own label.
+  // A reader that takes the last key for its own reads no more of the
+  // window than that.
+  editName_ = UserNameText->accessibleName();
+  if (!solved_.isEmpty()) UserNameText->setAccessibleName(sentences(solved_, editName_));
+  // Typing replaces the offered name rather than adding to it: selected
+  // once the window is active, so that a screen reader hears the selection
+  // after the window's title, not before it.
+  selectOnFocus_ = true;
+  if (isActiveWindow())
+    QMetaObject::invokeMethod(
+        this, [this] { selectOffered(); }, Qt::QueuedConnection);
+}
+
+bool TfrmInput::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && selectOnFocus_)
+    QMetaObject::invokeMethod(
+        this, [this] { selectOffered(); }, Qt::QueuedConnection);
+  return FramedDialog::event(event);
+}
+
+void TfrmInput::selectOffered() {
+  if (!std::exchange(selectOnFocus_, false) || UserNameText->isModified()) return;
+  // The cursor at the start, the whole name selected from it.
+  UserNameText->setSelection(int(UserNameText->text().size()), -int(UserNameText->text().size()));
 }
 
 void TfrmInput::cmdCloseClick() {
@@ -84,6 +108,9 @@ void TfrmInput::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmInput::eventFilter(QObject* watched, QEvent* event) {
+  // Said once: coming back to the edit, a reader hears its own label.
+  if (watched == UserNameText && event->type() == QEvent::FocusOut && !editName_.isEmpty())
+    UserNameText->setAccessibleName(editName_);
   if (watched == UserNameText && event->type() == QEvent::KeyPress) {
     // The accelerators have had the key by now. Alt with Ctrl is AltGr on
     // Windows, which types characters of its own.

@@ -36,8 +36,8 @@ class TfrmInput : public FramedDialog {
   QLabel* const lblXod;  // the caller puts the move count here
   FlatButton* const cmdClose;
 
-  // What the solve was ("Solved in 7 moves"): a screen reader says it with
-  // the window's title.
+  // What the solve was ("Solved in 7 moves"): a screen reader says it
+  // after the window's title, before the edit's label.
   void setSolvedText(const QString& text);
 
   // Ends the modal run unless the name is blank: every way of closing the
@@ -47,13 +47,20 @@ class TfrmInput : public FramedDialog {
  protected:
   // Enter and keypad Enter act as cmdClose.
   void keyPressEvent(QKeyEvent* event) override;
+  // The offered name is selected once the window is active.
+  bool event(QEvent* event) override;
   // Keeps an Alt+letter that pressed no button out of the name.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormShow() override;
+  void selectOffered();
   void cmdCloseClick();
   void FormClose();
   // Shows the empty-name error and returns true when the name is blank.
   bool refuseBlankName();
+
+  QString solved_;    // what the solve was, for a screen reader
+  QString editName_;  // the edit's own name, which the solve goes before once
+  bool selectOnFocus_ = false;
 };

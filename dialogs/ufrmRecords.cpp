@@ -5,6 +5,7 @@
 
 #include "frame/fonts.h"
 #include "frame/list_focus.h"
+#include "frame/text_fill.h"
 #include "game/records.h"
 
 namespace {
@@ -72,6 +73,8 @@ void TfrmRecords::listRecords() {
   for (const QString& line : recordLines(data().RecordUser, data().RecordNum)) {
     auto* item = new QListWidgetItem(line, lstRecords);
     item->setSizeHint(QSize(lstRecords->width(), lineHeight));
+    // Read as shown, without the dash a screen reader would name aloud.
+    item->setData(Qt::AccessibleTextRole, speakable(line));
   }
   lstRecords->setCurrentRow(0);
 }

@@ -36,8 +36,8 @@ class BoardCellAccessible : public QAccessibleInterface,
 
   QString text(QAccessible::Text t) const override {
     if (!board_) return {};
-    if (t == QAccessible::Name) return board_->cellName(rowIndex(), columnIndex());
-    if (t == QAccessible::Description) return board_->cellDescription(index_);
+    if (t == QAccessible::Name) return board_->spokenName(index_, twin_);
+    if (t == QAccessible::Description) return board_->cellDescription(index_, twin_);
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -217,40 +217,86 @@ void BoardPanel::setEmptyCellText(const QString& text) {
   allCellsChanged();
 }
 
-void BoardPanel::setPanelDescription(const QWidget* panel, const QString& text) { panelDescriptions_[panel] = text; }
+void BoardPanel::setPanelDescription(const QWidget* panel, const QString& text) {
+  panelDescriptions_[panel] = speakable(text);
+}
 
 QString BoardPanel::cellName(int row, int column) const {
   const BevelPanel* panel = panelAt(row, column);
   const QString r = QString::number(row + 1), c = QString::number(column + 1);
-  if (!panel || panel->isHidden()) return fillIn(emptyCellText_, {r, c});
-  return fillIn(cellText_, {r, c, panel->caption()});
+  if (!panel || panel->isHidden()) return speakable(fillIn(emptyCellText_, {r, c}));
+  return speakable(fillIn(cellText_, {r, c, panel->caption()}));
 }
 
-void BoardPanel::tell(const QString& text) {
-  note(text);
-  if (!text.isEmpty()) focusReadingCell();
+void BoardPanel::tell(const QString& text, std::initializer_list<const QWidget*> changed, bool brief) {
+  told_ = speakable(text);
+  for (const QWidget* panel : changed)
+    if (const int index = cellIndexOf(panel); index >= 0) announceCell(index);
+  QAccessibleEvent board(this, QAccessible::DescriptionChanged);
+  announce(board);
+  if (told_.isEmpty()) return;
+  if (!hasFocus()) {
+    // Said when the focus comes back to the board and the reader to the cell.
+    toldBy_[twins_[std::size_t(readingCell_)]] = {told_, brief};
+    return;
+  }
+  focusReadingCell(told_, brief);
 }
 
 void BoardPanel::note(const QString& text) {
-  told_ = text;
+  told_ = speakable(text);
   QAccessibleEvent told(this, QAccessible::DescriptionChanged);
   announce(told);
 }
 
+void BoardPanel::amend(const QString& text) {
+  told_ = speakable(text);
+  Told& told = toldBy_[twins_[std::size_t(readingCell_)]];
+  if (told.text.isEmpty()) return;
+  told.text = told_;
+  QAccessibleEvent board(this, QAccessible::DescriptionChanged);
+  announce(board);
+  // A reader keeps what the cell said; a cell's new name it does not speak.
+  // (A new description of the cell it is at, it would try to.)
+  if (!cellId(readingCell_)) return;
+  QAccessibleEvent name(cellInterface(readingCell_), QAccessible::NameChanged);
+  announce(name);
+}
+
 void BoardPanel::tellAt(const QWidget* panel, const QString& text) {
-  const int index = cellIndexOf(panel);
-  if (index >= 0) readingCell_ = index;
+  moveReadingPlace(cellIndexOf(panel));
   tell(text);
 }
 
-QString BoardPanel::cellDescription(int index) const {
-  if (index == readingCell_ && !told_.isEmpty()) return told_;
+void BoardPanel::moveReadingPlace(int index) {
+  if (index < 0 || index == readingCell_) return;
+  readingCell_ = index;
+  // What was told at the cell left behind is over.
+  toldBy_ = {};
+}
+
+QString BoardPanel::spokenName(int index, bool twin) const {
+  const Told& told = toldBy_[twin ? 1 : 0];
+  if (index == readingCell_ && !told.text.isEmpty()) return told.text;
+  return cellName(index / columns_, index % columns_);
+}
+
+BevelPanel* BoardPanel::readingPanel() const {
+  BevelPanel* panel = panelAt(readingCell_ / columns_, readingCell_ % columns_);
+  return panel && !panel->isHidden() ? panel : nullptr;
+}
+
+QString BoardPanel::cellDescription(int index, bool twin) const {
+  // What was told comes first, in the cell's name: the cell itself follows it.
+  const Told& told = toldBy_[twin ? 1 : 0];
+  if (index == readingCell_ && !told.text.isEmpty())
+    return told.brief ? QString() : cellName(index / columns_, index % columns_);
   const BevelPanel* panel = panelAt(index / columns_, index % columns_);
   const QString own = panel && !panel->isHidden() ? panelDescriptions_.value(panel) : QString();
   return index == readingCell_ ? sentences(own, status_) : own;
 }
 
-void BoardPanel::setStatus(const QString& text) { status_ = text; }
+void BoardPanel::setStatus(const QString& text) { status_ = speakable(text); }
 
 void BoardPanel::keyPressEvent(QKeyEvent* event) {
   // Reading the board moves no tile: the arrows only move the reading place.
@@ -275,7 +321,7 @@ void BoardPanel::keyPressEvent(QKeyEvent* event) {
   event->accept();
   const int index = row * columns_ + column;
   if (index == readingCell_) return;
-  readingCell_ = index;
+  moveReadingPlace(index);
   told_.clear();
   focusReadingCell();
 }
@@ -292,15 +338,17 @@ void BoardPanel::focusInEvent(QFocusEvent* event) {
       Qt::QueuedConnection);
 }
 
-void BoardPanel::focusReadingCell() {
+void BoardPanel::focusReadingCell(const QString& told, bool brief) {
   if (!hasFocus()) return;
   // A screen reader says nothing when the focus goes to the object it is
-  // already at: the cell's twin stands in for it this time.
-  if (readingCell_ == spokenCell_) {
-    twins_[std::size_t(readingCell_)] ^= 1;
-    // What the reader kept of the twin from its last turn is out of date.
-    announceCell(readingCell_);
-  }
+  // already at: the cell's twin stands in for it this time. Each twin keeps
+  // what it was told, which a reader asks for when it comes to the event:
+  // a move told after it, or a new game, does not take its place.
+  const bool again = readingCell_ == spokenCell_;
+  if (again) twins_[std::size_t(readingCell_)] ^= 1;
+  toldBy_[twins_[std::size_t(readingCell_)]] = {told, brief};
+  // What the reader kept of the twin from its last turn is out of date.
+  if (again) announceCell(readingCell_);
   spokenCell_ = readingCell_;
   QAccessibleEvent focus(cellInterface(readingCell_), QAccessible::Focus);
   announce(focus);
@@ -312,6 +360,7 @@ void BoardPanel::focusOutEvent(QFocusEvent* event) {
   // What was told is over once the reader has left the board: coming back,
   // the reader hears the cell as it is.
   told_.clear();
+  toldBy_ = {};
 }
 
 int BoardPanel::cellIndexOf(const QWidget* panel) const {
@@ -321,23 +370,13 @@ int BoardPanel::cellIndexOf(const QWidget* panel) const {
   return row >= 0 && row < rows_ && column >= 0 && column < columns_ ? row * columns_ + column : -1;
 }
 
-void BoardPanel::cellsChanged(std::initializer_list<const QWidget*> panels) {
-  for (const QWidget* panel : panels)
-    if (const int index = cellIndexOf(panel); index >= 0) announceCell(index);
-}
-
 void BoardPanel::allCellsChanged() {
   for (int i = 0; i < rows_ * columns_; ++i) announceCell(i);
 }
 
-void BoardPanel::tellAllChangedAt(const QWidget* panel, const QString& text) {
-  const int index = cellIndexOf(panel);
-  const int row = index >= 0 ? index / columns_ : -1;
-  if (row >= 0)
-    for (int column = 0; column < columns_; ++column) announceCell(row * columns_ + column);
-  tellAt(panel, text);
-  for (int i = 0; i < rows_ * columns_; ++i)
-    if (i / columns_ != row) announceCell(i);
+void BoardPanel::tellAllChanged(const QString& text) {
+  allCellsChanged();
+  tell(text);
 }
 
 QAccessible::Id& BoardPanel::cellId(int index) const {

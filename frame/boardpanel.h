@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -52,37 +53,44 @@ class BoardPanel : public BevelPanel {
   QString cellName(int row, int column) const;
 
   // What the board last told: the result of a move. It is the description
-  // of the board and of the cell at the reading place; while the board has
-  // the focus, telling moves the screen reader's focus to that cell, so it
-  // is spoken with the cell. An empty text clears it; so do an arrow and
-  // the focus leaving the board, so that it is never said again later.
-  void tell(const QString& text);
+  // of the board, and what the cell at the reading place says first, in its
+  // name: while the board has the focus, telling takes the screen reader's
+  // focus to that cell (on the same row as before, so that a reader reads
+  // no row again), and the cell's own name follows as its description, or
+  // nothing when `brief`. The cells where `changed` stand are told of first.
+  // An arrow and the focus leaving the board end what was told, so that it
+  // is never said again later. What is told is said without the symbols a
+  // reader would name.
+  void tell(const QString& text, std::initializer_list<const QWidget*> changed = {}, bool brief = false);
   // Moves the reading place to the cell where `panel` stands, then tells.
   void tellAt(const QWidget* panel, const QString& text);
   // Tells without taking the screen reader's focus anywhere.
   void note(const QString& text);
+  // What the cell at the reading place says from now on in place of what
+  // was told there, without telling it again.
+  void amend(const QString& text);
   QString told() const { return told_; }
 
   // The cell (row by row) the screen reader is at.
   int readingCell() const { return readingCell_; }
-  // What a cell says beside its name: the text told, at the reading place;
-  // else the description of the panel standing there, followed at the
-  // reading place by the status.
-  QString cellDescription(int index) const;
+  // What cell `index` says, by the interface standing for it (`twin`, see
+  // focusReadingCell): at the reading place, what was told, then the cell's
+  // name; else its name, then the description of the panel standing there,
+  // followed at the reading place by the status.
+  QString spokenName(int index, bool twin) const;
+  QString cellDescription(int index, bool twin = false) const;
   // What the reading place says when nothing is told, as a screen reader's
   // "where am I" asks for it: the state of the game.
   void setStatus(const QString& text);
 
-  // The cells where these panels stand have changed: their names and
-  // descriptions are announced again.
-  void cellsChanged(std::initializer_list<const QWidget*> panels);
-  // Every cell may have changed (after a shuffle).
+  // Every cell may have changed (after a shuffle, or new texts).
   void allCellsChanged();
-  // As allCellsChanged, and `text` told at the cell where `panel` stands.
-  // That cell's row is announced first, as a screen reader reads the row on
-  // its way to the cell; the other rows after the text, which would
-  // otherwise wait behind them.
-  void tellAllChangedAt(const QWidget* panel, const QString& text);
+  // As allCellsChanged, and `text` told at the reading place: the cells
+  // are told of first, the reading place's own description by the text.
+  void tellAllChanged(const QString& text);
+
+  // The panel shown in the cell at the reading place, or null for an empty cell.
+  BevelPanel* readingPanel() const;
 
   // The screen reader's view of cell `index` (row by row).
   QAccessibleInterface* cellInterface(int index) const;
@@ -94,11 +102,13 @@ class BoardPanel : public BevelPanel {
 
  private:
   void announceCell(int index);
+  void moveReadingPlace(int index);
   // The id of the interface that stands for the cell now; 0 until made.
   QAccessible::Id& cellId(int index) const;
   int cellIndexOf(const QWidget* panel) const;  // -1 off the grid
-  // The screen reader's focus goes to the cell at the reading place.
-  void focusReadingCell();
+  // The screen reader's focus goes to the cell at the reading place, which
+  // says `told` first.
+  void focusReadingCell(const QString& told = {}, bool brief = false);
 
   const int rows_;
   const int columns_;
@@ -107,6 +117,12 @@ class BoardPanel : public BevelPanel {
   QString cellText_;
   QString emptyCellText_;
   QString told_;
+  // What each of the reading place's two interfaces was told.
+  struct Told {
+    QString text;
+    bool brief = false;
+  };
+  std::array<Told, 2> toldBy_;
   QString status_;
   QHash<const QWidget*, QString> panelDescriptions_;
   int readingCell_ = 0;

@@ -190,6 +190,9 @@ QPlainTextEdit* makeInfoMemo(QWidget* parent, const char* name, QRect geometry) 
   memo->setObjectName(QLatin1String(name));
   memo->setGeometry(geometry);
   memo->setReadOnly(true);
+  // A caret the arrows move, as a read-only memo has on Windows: a screen
+  // reader reads the line it comes to, and reads on from it.
+  memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   memo->setFrameShape(QFrame::NoFrame);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

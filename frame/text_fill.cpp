@@ -26,3 +26,50 @@ QString fillIn(const QString& text, std::initializer_list<QString> values) {
   }
   return filled;
 }
+
+namespace {
+
+// The marks a screen reader reads as pauses and never names.
+bool plainMark(QChar c) {
+  return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('!') || c == QLatin1Char('?') ||
+         c == QLatin1Char('\'') || c == QChar(0x2019);  // the apostrophe of Ukrainian and Belarusian
+}
+
+bool named(QChar c) { return !c.isLetterOrNumber() && !c.isSpace() && !c.isMark() && !plainMark(c); }
+
+}  // namespace
+
+QString speakable(const QString& text) {
+  QString said;
+  bool pause = false;  // a symbol between words stands here
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (named(c)) {
+      const bool inWord =
+          i > 0 && i + 1 < text.size() && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber();
+      if (inWord) {
+        said += QLatin1Char(' ');
+      } else {
+        pause = true;
+      }
+      continue;
+    }
+    if (c.isSpace()) {
+      if (!said.isEmpty() && !said.back().isSpace()) said += QLatin1Char(' ');
+      continue;
+    }
+    if (pause) {
+      while (!said.isEmpty() && said.back().isSpace()) said.chop(1);
+      // A pause where a sentence mark stands already, or at the start, is none.
+      if (!said.isEmpty() && !plainMark(said.back()) && !plainMark(c)) said += QLatin1Char(',');
+      if (!said.isEmpty()) said += QLatin1Char(' ');
+      pause = false;
+    }
+    if (plainMark(c) && c != QLatin1Char('\'') && c != QChar(0x2019)) {
+      while (!said.isEmpty() && said.back().isSpace()) said.chop(1);
+    }
+    said += c;
+  }
+  while (!said.isEmpty() && (said.back().isSpace() || said.back() == QLatin1Char(','))) said.chop(1);
+  return said;
+}

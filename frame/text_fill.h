@@ -15,3 +15,9 @@ QString fillIn(const QString& text, std::initializer_list<QString> values);
 // them unless the first ends its sentence itself); either alone when the
 // other is empty.
 QString sentences(const QString& first, const QString& second);
+
+// `text` as a screen reader is to say it: a screen reader at its usual
+// punctuation level names such symbols as a colon, dash, bracket or
+// ellipsis aloud. Each one between words becomes a comma's pause, one inside
+// a word a space; letters, digits and the sentence marks . , ! ? stay.
+QString speakable(const QString& text);

@@ -38,16 +38,21 @@ inline constexpr std::string_view NoAboutText = "Не найден раздел 
 inline constexpr std::string_view BoardName = "Игровое поле";
 inline constexpr std::string_view ShuffleBarName = "Перемешивание";
 inline constexpr std::string_view StatusBarName = "Строка состояния";           // while it shows no hint
-inline constexpr std::string_view CellText = "Ряд %1, столбец %2: фишка %3";    // row, column, tile
-inline constexpr std::string_view EmptyCellText = "Ряд %1, столбец %2: пусто";  // row, column
+inline constexpr std::string_view CellText = "Ряд %1, столбец %2, фишка %3";    // row, column, tile
+inline constexpr std::string_view EmptyCellText = "Ряд %1, столбец %2, пусто";  // row, column
 inline constexpr std::string_view TileHomeText = "на своём месте";
 inline constexpr std::string_view TileAwayText = "не на своём месте";
-inline constexpr std::string_view MovedText =
-    "Фишка %1 сдвинута: ряд %2, столбец %3. Ходов: %4";                                 // tile, row, column, moves
+// A slide, said first and as briefly as it can be: the tile, which way it
+// went (one of the four below) and the count, "12 вверх, 42".
+inline constexpr std::string_view SlidText = "%1 %2, %3";  // tile, way, moves
+inline constexpr std::string_view LeftText = "влево";
+inline constexpr std::string_view RightText = "вправо";
+inline constexpr std::string_view UpText = "вверх";
+inline constexpr std::string_view DownText = "вниз";
 inline constexpr std::string_view NotMovedText = "Фишка %1 не рядом с пустой клеткой";  // tile
-inline constexpr std::string_view SolvedText = "Собрано! Ходов: %1";                    // moves
+inline constexpr std::string_view SolvedText = "Собрано! Ходов %1";                     // moves
 inline constexpr std::string_view NewGameText = "Новая игра";                           // a shuffle has ended
-inline constexpr std::string_view CounterText = "Количество ходов: %1";                 // moves
+inline constexpr std::string_view CounterText = "Ходов %1";                             // moves
 inline constexpr std::string_view EndWithoutSavingText = "Выйти без сохранения";
 // The notice that the records file was damaged, shown once at start-up: its
 // text, followed by where the original was kept, and its caption.
@@ -70,7 +75,7 @@ inline constexpr std::string_view SearchingText = "Ищу кратчайшее �
 inline constexpr std::string_view BuiltInLocale = "ru";
 
 // Main window. "caption" sets Label1, Label2 and the application title.
-inline constexpr std::array<KeyBinding, 34> MainKeys{{
+inline constexpr std::array<KeyBinding, 38> MainKeys{{
     {"frmMain.caption", "caption", {}, TitleSuffix},
     {"frmMain.btnClose.hint", "btnClose.hint"},
     {"frmMain.btnHelp.hint", "btnHelp.hint"},
@@ -90,7 +95,11 @@ inline constexpr std::array<KeyBinding, 34> MainKeys{{
     {"frmMain.status", "StatusBar1.name", StatusBarName},
     {"frmMain.tile.home", "tile.home", TileHomeText},
     {"frmMain.tile.away", "tile.away", TileAwayText},
-    {"frmMain.moved", "moved", MovedText},
+    {"frmMain.slid", "slid", SlidText},
+    {"frmMain.slid.left", "left", LeftText},
+    {"frmMain.slid.right", "right", RightText},
+    {"frmMain.slid.up", "up", UpText},
+    {"frmMain.slid.down", "down", DownText},
     {"frmMain.notMoved", "notMoved", NotMovedText},
     {"frmMain.solved", "solved", SolvedText},
     {"frmMain.newGame", "newGame", NewGameText},

@@ -2,6 +2,7 @@
 // file, the mail link, the licence agreement, and the buttons that open them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -201,6 +202,30 @@ TEST(LicenseWindow, ShowsTheProjectsLicenceWhateverTheLanguage) {
     const QRect memo(d->memoLicense->mapTo(d.get(), QPoint(0, 0)), d->memoLicense->size());
     EXPECT_TRUE(QRect(2, 26, 367, 257).contains(memo)) << c.what;
   }
+}
+
+TEST(AboutWindow, EveryLineOfItsTextIsReachedByTheArrowsAsAScreenReaderReadsIt) {
+  DialogHarness<TfrmAbout> harness(shippedLanguages(), 2);
+  TfrmAbout& d = *harness.get();
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(d.memoAbout->hasFocus());
+  QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(d.memoAbout);
+  ASSERT_NE(memo->textInterface(), nullptr);
+  const QString text = d.memoAbout->toPlainText();
+  EXPECT_EQ(memo->textInterface()->text(0, memo->textInterface()->characterCount()), text) << "the whole text";
+  // The wrapped text's lines, one by one: a reader reads the line the caret comes to.
+  int lines = 0, last = -1;
+  while (memo->textInterface()->cursorPosition() != last && lines < 100) {
+    last = memo->textInterface()->cursorPosition();
+    QTest::keyClick(d.memoAbout, Qt::Key_Down);
+    ++lines;
+  }
+  EXPECT_GT(lines, 5) << "the arrow moves from line to line";
+  QTest::keyClick(d.memoAbout, Qt::Key_End);
+  EXPECT_EQ(memo->textInterface()->cursorPosition(), text.size()) << "down to the text's last line";
+  EXPECT_EQ(d.memoAbout->toPlainText(), text) << "nothing typed";
 }
 
 // --- Opening and closing -----------------------------------------------------

@@ -94,10 +94,12 @@ TEST_F(Accessibility, TheBoardIsATableWhoseCellsSayTheirPlaceAndTile) {
     const char16_t* description;
     bool pressable;
   } cells[] = {
-      {0, 0, u"Ряд 1, столбец 1: фишка 2", u"не на своём месте", true},
-      {0, 2, u"Ряд 1, столбец 3: фишка 3", u"на своём месте", true},
-      {3, 2, u"Ряд 4, столбец 3: пусто", u"", false},
-      {3, 3, u"Ряд 4, столбец 4: фишка 15", u"не на своём месте", true},
+      // The reader's place says what was told last first, its own name after it.
+      {0, 0, u"Новая игра. Ходов 0", u"Ряд 1, столбец 1, фишка 2", true},
+      {0, 1, u"Ряд 1, столбец 2, фишка 1", u"не на своём месте", true},
+      {0, 2, u"Ряд 1, столбец 3, фишка 3", u"на своём месте", true},
+      {3, 2, u"Ряд 4, столбец 3, пусто", u"", false},
+      {3, 3, u"Ряд 4, столбец 4, фишка 15", u"не на своём месте", true},
   };
   for (const auto& c : cells) {
     SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
@@ -141,11 +143,14 @@ TEST_F(Accessibility, ButtonsCounterAndStatusBarSayWhatTheyShow) {
   MoveCount = 12;
   w->Panel1Click(w->tile(16));  // in play, any key shows the count again
   QAccessibleInterface* counter = accessible(w->lblXod);
-  EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("Количество ходов: 12")) << "the name carries the count";
+  EXPECT_EQ(counter->text(QAccessible::Name), QStringLiteral("Ходов 12")) << "the name carries the count";
   EXPECT_EQ(counter->text(QAccessible::Value), QStringLiteral("12"));
   EXPECT_EQ(counter->text(QAccessible::Description), QStringLiteral("Количество сделанных ходов"));
   ASSERT_NE(counter->valueInterface(), nullptr);
   EXPECT_EQ(counter->valueInterface()->currentValue().toInt(), 12);
+
+  EXPECT_EQ(accessible(w->Panel17)->valueInterface(), nullptr) << "no other panel offers a value";
+  EXPECT_EQ(accessible(w->Panel17)->text(QAccessible::Value), QString());
 
   EXPECT_EQ(textOf(w->ProgressBar, QAccessible::Name), QStringLiteral("Перемешивание"));
   QAccessibleInterface* status = accessible(w->StatusBar1);
@@ -170,12 +175,11 @@ TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove)
   QCoreApplication::processEvents();
   EXPECT_EQ(boardOf(*w.window)[14], 15);
   EXPECT_EQ(MoveCount, 1);
-  EXPECT_TRUE(heard(to, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 3: фишка 15")));
+  EXPECT_TRUE(heard(to, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 3, фишка 15")));
   EXPECT_TRUE(heard(to, QAccessible::DescriptionChanged, QStringLiteral("на своём месте")));
-  EXPECT_TRUE(heard(from, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 4: пусто")));
+  EXPECT_TRUE(heard(from, QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 4, пусто")));
   EXPECT_TRUE(heard(accessible(w->lblXod), QAccessible::ValueChanged, QStringLiteral("1")));
-  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
-                    QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 1")));
+  EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged, QStringLiteral("15 влево, 1")));
 
   // A tile away from the empty cell stays, and the board says why.
   events.clear();
@@ -184,7 +188,8 @@ TEST_F(Accessibility, APressMovesTheTileOnceTheActionHasReturnedAndTellsTheMove)
   EXPECT_EQ(boardOf(*w.window)[0], 2);
   EXPECT_EQ(MoveCount, 1);
   EXPECT_TRUE(heard(accessible(w->ParentPanel), QAccessible::DescriptionChanged,
-                    QStringLiteral("Фишка 2 не рядом с пустой клеткой. Количество ходов: 1")));
+                    QStringLiteral("Фишка 2 не рядом с пустой клеткой. Ходов 1")));
+  EXPECT_FALSE(heard(accessible(w->lblXod), QAccessible::ValueChanged)) << "the count, unchanged, is no new value";
 }
 
 TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
@@ -198,8 +203,7 @@ TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
   EXPECT_TRUE(heard(board, QAccessible::Alert));
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
   // The last move's row and column would read as a cell of the new board.
-  EXPECT_EQ(board->text(QAccessible::Description),
-            QStringLiteral("Собрано! Ходов: 42. Новая игра. Количество ходов: 0"))
+  EXPECT_EQ(board->text(QAccessible::Description), QStringLiteral("Собрано! Ходов 42. Новая игра. Ходов 0"))
       << "the solve is told with the new game";
 }
 
@@ -243,29 +247,33 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   w->RecolorTiles();
   MoveCount = 6;
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Name), QStringLiteral("Board"));
-  EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Name), QStringLiteral("Row 1, column 2: tile 1"));
+  EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Name), QStringLiteral("Row 1, column 2, tile 1"));
   EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("out of place"));
-  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Name), QStringLiteral("Row 4, column 3: empty"));
+  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Name), QStringLiteral("Row 4, column 3, empty"));
   EXPECT_EQ(textOf(w->ProgressBar, QAccessible::Name), QStringLiteral("Shuffling"));
   EXPECT_EQ(textOf(w->StatusBar1, QAccessible::Name), QStringLiteral("Status bar"));
   w->Panel1Click(w->tile(15));
-  EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made: 7"));
-  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
-            QStringLiteral("Tile 15 moved to row 4, column 3. Moves: 7"));
-  EXPECT_EQ(cell(*w.window, 3, 2)->text(QAccessible::Description), textOf(w->ParentPanel, QAccessible::Description))
-      << "the cell the tile went to tells the move";
-  EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("out of place"));
+  EXPECT_EQ(textOf(w->lblXod, QAccessible::Name), QStringLiteral("Moves made 7"));
+  EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description), QStringLiteral("15 left, 7"));
+  EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Name), textOf(w->ParentPanel, QAccessible::Description))
+      << "the cell the reader is at tells the move first";
+  EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("Row 1, column 1, tile 2"));
+  EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("out of place"));
   w->RecordNum.fill(0);
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
-            QStringLiteral("Solved in 8 moves. New game. Moves made: 0"));
+            QStringLiteral("Solved in 8 moves. New game. Moves made 0"));
 
   // Back to Russian with no tile moved since: the tiles' places are told anew.
   setBoard(*w.window, nearlySolved);
   w->RecolorTiles();
+  events.clear();
   w->ApplyLanguage(1);
-  EXPECT_EQ(cell(*w.window, 0, 0)->text(QAccessible::Description), QStringLiteral("не на своём месте"));
+  EXPECT_EQ(cell(*w.window, 0, 1)->text(QAccessible::Description), QStringLiteral("не на своём месте"));
+  EXPECT_TRUE(heard(cell(*w.window, 0, 1), QAccessible::DescriptionChanged, QStringLiteral("не на своём месте")))
+      << "a reader is told of every cell's new words";
+  EXPECT_TRUE(heard(cell(*w.window, 3, 2), QAccessible::NameChanged, QStringLiteral("Ряд 4, столбец 3, пусто")));
   EXPECT_EQ(cell(*w.window, 0, 2)->text(QAccessible::Description), QStringLiteral("на своём месте"));
 }
 

@@ -27,6 +27,7 @@
 #include "frame/quiet_progress.h"
 #include "frame/statusbar.h"
 #include "frame/system_move.h"
+#include "frame/text_fill.h"
 #include "tests/dialog_support.h"
 #include "tests/window_support.h"
 
@@ -420,3 +421,22 @@ TEST(Frame, OnlyTheServersPointerEventsAreReadAsThePointers) {
   EXPECT_EQ(pointerReport("windows_generic_MSG", &motion), PointerReport::None) << "another platform's event";
 }
 #endif
+TEST(SpeakableText, DropsTheSymbolsAReaderNamesAndKeepsTheWordsAndSentences) {
+  const struct {
+    const char16_t* shown;
+    const char16_t* said;
+  } cases[] = {
+      {u"Ряд 1, столбец 2: фишка 3", u"Ряд 1, столбец 2, фишка 3"},
+      {u"Кратчайшее решение — 52 хода.", u"Кратчайшее решение, 52 хода."},
+      {u"Подсказка: фишка 7. До решения 41 ход.", u"Подсказка, фишка 7. До решения 41 ход."},
+      {u"1     Jean-Luc - 34", u"1 Jean Luc, 34"},
+      {u"Ищу кратчайшее решение…", u"Ищу кратчайшее решение"},
+      {u"(x) «y»; z", u"x, y, z"},
+      {u"Розв’язано за 5 ходів.", u"Розв’язано за 5 ходів."},
+      {u"Собрано! Ходов 7", u"Собрано! Ходов 7"},
+      {u"© 2026 Norvane.", u"2026 Norvane."},
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(speakable(QString::fromUtf16(c.shown)).toStdString(), QString::fromUtf16(c.said).toStdString());
+}

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +17,9 @@
 #include <tuple>
 
 #include "app/help.h"
+#include "dialogs/ufrmInput.h"
 #include "frame/announce.h"
+#include "frame/text_fill.h"
 #include "game/rules.h"
 #include "tests/dialog_support.h"
 #include "tests/main_window_support.h"
@@ -119,6 +122,8 @@ class Help : public ::testing::Test {
   Help() : clock(std::make_shared<TestClock>()), w(1700000000, shippedLanguages(), true, timesOn(clock)) {}
   void SetUp() override {
     w->show();
+    // The board has the keys' focus, as a reader's cell needs.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
     w->help().setSentenceTime(std::chrono::milliseconds(10));
     QObject::connect(w->StatusBar1, &QStatusBar::messageChanged, [this](const QString& text) {
       if (!text.isEmpty()) shown << text;
@@ -127,7 +132,7 @@ class Help : public ::testing::Test {
     setAnnouncementListener([this](const QAccessibleEvent& event) {
       if (event.type() != QAccessible::Focus) return;
       if (QAccessibleInterface* where = QAccessible::accessibleInterface(event.uniqueId()))
-        told.push_back({where->text(QAccessible::Description), where->rect().center()});
+        told.push_back({where->text(QAccessible::Name), where->rect().center()});
     });
     w->RecordUser.fill(QStringLiteral("Пусто"));
     w->RecordNum.fill(9999);  // any solve is a record
@@ -150,7 +155,7 @@ class Help : public ::testing::Test {
   bool told_at(const QString& text, int tile) const {
     const QRect cell(w->tile(tile)->mapToGlobal(QPoint(0, 0)), w->tile(tile)->size());
     return std::any_of(told.begin(), told.end(),
-                       [&](const auto& t) { return t.first == text && cell.contains(t.second); });
+                       [&](const auto& t) { return t.first == speakable(text) && cell.contains(t.second); });
   }
   const SolutionSearch::Activity& search() const { return *w->help().search().activity(); }
   // The search has nothing under way nor waiting.
@@ -267,19 +272,19 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
       modal->close();
     }
   });
-  told.clear();
+  QStringList told;  // what the board tells a screen reader
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::DescriptionChanged && event.object() == w->ParentPanel)
+      told << QAccessible::queryAccessibleInterface(w->ParentPanel)->text(QAccessible::Description);
+  });
   w->Panel1Click(w->tile(14));
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
-  // At the empty cell of the next game: the solve, the help's sentences and
-  // the new game, each sentence with one full stop.
-  ASSERT_FALSE(told.empty());
-  const QString last = told.back().first;
-  EXPECT_TRUE(
-      last.contains(QStringLiteral("Кратчайшее решение — 2 хода. С подсказкой игра не входит в рекорды. Новая игра")))
-      << last.toStdString();
-  EXPECT_FALSE(last.contains(QStringLiteral(".."))) << last.toStdString();
+  // With the next game: the solve and the help's sentences, each with one
+  // full stop, in words a reader names no symbol of.
+  EXPECT_EQ(told.back(), QStringLiteral("Собрано! Ходов 2. Кратчайшее решение, 2 хода. С подсказкой "
+                                        "игра не входит в рекорды. Новая игра. Ходов 0"));
   const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
   waitFor([&] { return status() == said.back(); });
@@ -315,18 +320,22 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   const OnModal name([&](QWidget* modal) {
     if (modal) {
       ++nameWindows;
-      nameWindowSays = QAccessible::queryAccessibleInterface(modal)->text(QAccessible::Description);
+      if (auto* input = qobject_cast<TfrmInput*>(modal))
+        nameWindowSays = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Name);
       modal->close();
     }
   });
   // The long way round: tile 10 down and up again, then the two.
   for (const int tile : {10, 10, 14, 15}) w->Panel1Click(w->tile(tile));
   EXPECT_EQ(nameWindows, 1);
-  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов: 4. Кратчайшее решение — 2 хода."));
+  EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов 4. Кратчайшее решение, 2 хода. Имя игрока"));
   EXPECT_EQ(w->RecordNum[0], 4);
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
   waitFor([&] { return status() == said.back(); });
   EXPECT_EQ(shown.mid(shown.size() - 2), said);
+  // The next game played, the solve's sentence is no longer true of the board.
+  w->Panel1Click(w->tile(1));
+  EXPECT_EQ(status(), QString()) << "the last game's solve leaves the status bar";
 }
 
 // Asked for, and slid before any hint appeared: the game is the player's

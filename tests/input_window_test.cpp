@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
@@ -102,9 +103,26 @@ TEST_F(InputWindow, EveryControlStandsAtItsPlaceWithItsTexts) {
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   EXPECT_EQ(QApplication::focusWidget(), d.UserNameText);
-  EXPECT_EQ(d.UserNameText->selectedText(), QStringLiteral("Игрок")) << "typing replaces the offered name";
+  EXPECT_TRUE(QTest::qWaitFor([&d] { return d.UserNameText->selectedText() == QStringLiteral("Игрок"); }))
+      << "typing replaces the offered name";
   QTest::mouseClick(d.btnClose, Qt::LeftButton);
   EXPECT_TRUE(d.isVisible()) << "the strip's button does not close the window";
+}
+
+TEST_F(InputWindow, TheSolveIsSaidOnceAtTheEditBeforeItsLabel) {
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
+  d.setSolvedText(QStringLiteral("Собрано! Ходов 7"));
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(d.UserNameText);
+  EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Собрано! Ходов 7. Имя игрока"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&d)->text(QAccessible::Description), QString()) << "said once";
+  QTest::keyClick(d.UserNameText, Qt::Key_Tab);
+  ASSERT_FALSE(d.UserNameText->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  ASSERT_TRUE(d.UserNameText->hasFocus());
+  EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Имя игрока")) << "coming back, the edit says its label";
 }
 
 TEST_F(InputWindow, ADefaultNameComesFromTheLanguageOrIsBuiltIn) {

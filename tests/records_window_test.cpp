@@ -2,6 +2,7 @@
 // the main window's Records button that opens it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QTest>
 
@@ -66,6 +67,12 @@ TEST(RecordsWindow, ShowsTheTableItIsHandedWithTheFirstLineSelected) {
                                                  emptyTableLines[8], QStringLiteral("10   Last - 9999")}));
   EXPECT_EQ(d->lstRecords->currentRow(), 0);
   EXPECT_TRUE(d->lstRecords->item(0)->isSelected());
+  // A screen reader reads each line as shown, with no dash it would name.
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(d->lstRecords);
+  QStringList read;
+  for (int i = 0; i < list->childCount(); ++i) read << list->child(i)->text(QAccessible::Name);
+  EXPECT_EQ(read.mid(0, 2), (QStringList{QStringLiteral("1 Ann, 5"), QStringLiteral("2 A, B, 7")}));
+  EXPECT_EQ(read.size(), 10);
 }
 
 TEST(RecordsWindow, ResetEmptiesTheTableAtOnceWhateverTheLanguage) {

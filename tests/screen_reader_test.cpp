@@ -1,8 +1,9 @@
 // What a screen reader follows while the game is played from the keyboard:
 // the board holds the focus, each move, far key, solve and new shuffle is
-// told at a cell that the reader's focus is taken to, the arrows read the
-// board without moving a tile, one element says it is focused, and F1 and
-// Tab reach the windows' buttons.
+// told first, at the cell the reader is at (its twin taking the focus, on
+// the same row), the arrows read the board without moving a tile, Space
+// and Enter press the tile the reader is at, one element says it is
+// focused, and F1 and Tab reach the windows' buttons.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "app/game_speech.h"
 #include "dialogs/ufrmAbout.h"
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
@@ -97,35 +99,64 @@ constexpr std::array<int, 16> tile15BesideTheHole = {1, 2, 3, 4, 5, 6, 7, 8, 9, 
 
 }  // namespace
 
-TEST_F(ScreenReader, AMoveAndAFarKeyTwiceInARowAreEachToldAtTheTilesCell) {
+TEST_F(ScreenReader, AMoveAndAFarKeyTwiceInARowAreEachToldFirstWhereTheReaderIs) {
   start(tile4BesideTheHole);
   MoveCount = 6;
   key(Qt::Key_4, QStringLiteral("4"));
   ASSERT_EQ(focused.size(), 1u);
   EXPECT_EQ(boardOf(*w.window)[15], 4) << "the digit moved its tile with the focus on the board";
-  EXPECT_EQ(std::pair(last().row, last().column), std::pair(3, 3));
-  EXPECT_EQ(last().name, QStringLiteral("Ряд 4, столбец 4: фишка 4"));
-  EXPECT_EQ(last().description, QStringLiteral("Фишка 4 сдвинута: ряд 4, столбец 4. Ходов: 7"));
+  EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0)) << "the reader stays where it is";
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 7")) << "the move first, and short";
+  EXPECT_EQ(last().description, QStringLiteral("Ряд 1, столбец 1, фишка 1")) << "the cell after it";
 
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     key(Qt::Key_1, QStringLiteral("1"));
-    ASSERT_EQ(focused.size(), std::size_t(2 + i)) << "each press takes the reader to the tile";
+    ASSERT_EQ(focused.size(), std::size_t(2 + i)) << "each press is told";
     EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
-    EXPECT_EQ(last().name, QStringLiteral("Ряд 1, столбец 1: фишка 1"));
-    EXPECT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 7"));
+    EXPECT_EQ(last().name, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Ходов 7"));
+    EXPECT_EQ(last().description, QStringLiteral("Ряд 1, столбец 1, фишка 1"));
   }
   // A reader speaks no focus that goes to the object it is at, nor to one of
-  // the same role, name and place: the second press must reach another.
+  // the same role, name and place: each press must reach another.
   EXPECT_NE(focused[1].where, focused[2].where);
+  EXPECT_NE(focused[0].where, focused[1].where);
   EXPECT_NE(focused[1].where->rect(), focused[2].where->rect());
+  // Each twin keeps what it was told: a reader that comes to the first
+  // event late still hears the first move.
+  EXPECT_EQ(focused[1].where->text(QAccessible::Name), focused[1].name);
   EXPECT_EQ(MoveCount, 7);
+}
+
+TEST_F(ScreenReader, SpaceAndEnterPressTheTileTheReaderIsAtAsAClickDoes) {
+  start(tile4BesideTheHole);
+  MoveCount = 0;
+  key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Right), key(Qt::Key_Right);
+  ASSERT_EQ(w->ParentPanel->readingCell(), 14) << "the reader is at tile 4, beside the empty cell";
+  key(Qt::Key_Space, QStringLiteral(" "));
+  EXPECT_EQ(boardOf(*w.window)[15], 4) << "Space slid the tile the reader is at";
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 1"));
+  key(Qt::Key_Space, QStringLiteral(" "));  // the empty cell now: a click on it moves nothing
+  EXPECT_EQ(boardOf(*w.window)[15], 4);
+  EXPECT_EQ(MoveCount, 1);
+  key(Qt::Key_Left), key(Qt::Key_Left);  // tile 14, not beside the empty cell
+  key(Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(MoveCount, 1) << "a tile away from the empty cell does not move";
+  EXPECT_EQ(last().name, QStringLiteral("Фишка 14 не рядом с пустой клеткой. Ходов 1"));
+  key(Qt::Key_Right), key(Qt::Key_Right), key(Qt::Key_Right);  // tile 4 again
+  sendKey(w.window.get(), Qt::Key_Enter, Qt::KeypadModifier, 0, QStringLiteral("\r"));
+  EXPECT_EQ(boardOf(*w.window)[14], 4) << "keypad Enter too";
+  EXPECT_EQ(MoveCount, 2);
+  key(Qt::Key_Left);  // tile 4, beside the empty cell again
+  sendKey(w.window.get(), Qt::Key_Space, Qt::ShiftModifier, 0, QStringLiteral(" "));
+  EXPECT_EQ(MoveCount, 2) << "Shift with Space is no press";
 }
 
 TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
   start(tile4BesideTheHole);
   MoveCount = 3;
-  key(Qt::Key_1, QStringLiteral("1"));  // the reader is at tile 1, top left
+  key(Qt::Key_1, QStringLiteral("1"));  // told where the reader is, at tile 1, top left
   const auto board = boardOf(*w.window);
   focused.clear();
   const struct {
@@ -134,18 +165,19 @@ TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
     const char16_t* name;
     const char16_t* description;
   } steps[] = {
-      {Qt::Key_Right, 0, 1, u"Ряд 1, столбец 2: фишка 2", u"на своём месте. Количество ходов: 3"},
-      {Qt::Key_Down, 1, 1, u"Ряд 2, столбец 2: фишка 7", u"не на своём месте. Количество ходов: 3"},
-      {Qt::Key_Left, 1, 0, u"Ряд 2, столбец 1: фишка 6", u"не на своём месте. Количество ходов: 3"},
+      {Qt::Key_Right, 0, 1, u"Ряд 1, столбец 2, фишка 2", u"на своём месте. Ходов 3"},
+      {Qt::Key_Down, 1, 1, u"Ряд 2, столбец 2, фишка 7", u"не на своём месте. Ходов 3"},
+      {Qt::Key_Left, 1, 0, u"Ряд 2, столбец 1, фишка 6", u"не на своём месте. Ходов 3"},
       {Qt::Key_Left, 1, 0, nullptr, nullptr},  // an edge: nothing new to tell
-      {Qt::Key_Up, 0, 0, u"Ряд 1, столбец 1: фишка 1", u"на своём месте. Количество ходов: 3"},
-      // A tile's key takes the reader to the top-right corner, then down the last column.
-      {Qt::Key_5, 0, 3, u"Ряд 1, столбец 4: фишка 5", u"Фишка 5 не рядом с пустой клеткой. Количество ходов: 3"},
+      {Qt::Key_Up, 0, 0, u"Ряд 1, столбец 1, фишка 1", u"на своём месте. Ходов 3"},
+      {Qt::Key_Right, 0, 1, u"Ряд 1, столбец 2, фишка 2", u"на своём месте. Ходов 3"},
+      {Qt::Key_Right, 0, 2, u"Ряд 1, столбец 3, фишка 3", u"на своём месте. Ходов 3"},
+      {Qt::Key_Right, 0, 3, u"Ряд 1, столбец 4, фишка 5", u"не на своём месте. Ходов 3"},
       {Qt::Key_Right, 0, 3, nullptr, nullptr},
       {Qt::Key_Up, 0, 3, nullptr, nullptr},
-      {Qt::Key_Down, 1, 3, u"Ряд 2, столбец 4: фишка 9", u"не на своём месте. Количество ходов: 3"},
-      {Qt::Key_Down, 2, 3, u"Ряд 3, столбец 4: фишка 13", u"не на своём месте. Количество ходов: 3"},
-      {Qt::Key_Down, 3, 3, u"Ряд 4, столбец 4: пусто", u"Количество ходов: 3"},
+      {Qt::Key_Down, 1, 3, u"Ряд 2, столбец 4, фишка 9", u"не на своём месте. Ходов 3"},
+      {Qt::Key_Down, 2, 3, u"Ряд 3, столбец 4, фишка 13", u"не на своём месте. Ходов 3"},
+      {Qt::Key_Down, 3, 3, u"Ряд 4, столбец 4, пусто", u"Ходов 3"},
       {Qt::Key_Down, 3, 3, nullptr, nullptr},
   };
   std::size_t told = 0;
@@ -169,50 +201,54 @@ TEST_F(ScreenReader, ArrowsReadTheBoardCellByCellAndMoveNoTile) {
   key(0x041D, QStringLiteral("н"));
   EXPECT_EQ(MoveCount, 0);
   ASSERT_FALSE(focused.empty());
-  EXPECT_EQ(last().description, QStringLiteral("Новая игра. Количество ходов: 0"));
-  EXPECT_TRUE(last().name.endsWith(QStringLiteral(": пусто"))) << last().name.toStdString();
+  EXPECT_EQ(last().name, QStringLiteral("Новая игра. Ходов 0"));
+  EXPECT_EQ(std::pair(last().row, last().column), std::pair(3, 3)) << "where the reader was";
 }
 
 TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
-  const QString solve = QStringLiteral("Фишка 15 сдвинута: ряд 4, столбец 3. Ходов: 7. Собрано! Ходов: 7");
+  const QString move = QStringLiteral("15 влево, 7");
   for (const bool record : {false, true}) {
     SCOPED_TRACE(record ? "a record: the name entry opens" : "a full table: no name entry");
     start(tile15BesideTheHole);
     w->RecordNum.fill(record ? 9999 : 1);
     MoveCount = 6;
-    QString entryDescription, editDescription;
+    QString entryDescription, editName;
     std::size_t toldBeforeTheEntry = 0;
     if (record) {
       whenModal<TfrmInput>([&](TfrmInput* input) {
         toldBeforeTheEntry = focused.size();
         entryDescription = QAccessible::queryAccessibleInterface(input)->text(QAccessible::Description);
-        editDescription = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Description);
+        editName = QAccessible::queryAccessibleInterface(input->UserNameText)->text(QAccessible::Name);
         input->UserNameText->setText(QStringLiteral("Слепой"));
         input->close();
       });
     }
     w->Panel1Click(w->tile(15));
     if (record) {
-      // The reader is at the solving move's cell when the window opens on it.
+      // The move is told before the window opens, which says the solve.
       ASSERT_EQ(toldBeforeTheEntry, 1u);
-      EXPECT_EQ(std::pair(focused[0].row, focused[0].column), std::pair(3, 2));
-      EXPECT_EQ(focused[0].description, solve);
-      EXPECT_EQ(entryDescription, QStringLiteral("Собрано! Ходов: 7"));
-      EXPECT_EQ(editDescription, QString()) << "said once, with the window's title";
+      EXPECT_EQ(focused[0].name, move);
+      // Said once, where every reader comes: after the window's title, at
+      // the edit, before its label.
+      EXPECT_EQ(editName, QStringLiteral("Собрано! Ходов 7. Имя игрока"));
+      EXPECT_EQ(entryDescription, QString());
       EXPECT_EQ(w->RecordUser[0], QStringLiteral("Слепой"));
       ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
       EXPECT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus again";
       QCoreApplication::processEvents();  // the reader follows the focus back
       ASSERT_FALSE(focused.empty());
-      EXPECT_EQ(last().description, QStringLiteral("Новая игра. Количество ходов: 0"));
+      EXPECT_EQ(last().name, QStringLiteral("Новая игра. Ходов 0"));
     } else {
-      // Nothing is told before the next shuffle has ended: a reader that
-      // came to it late would read the cell of a board that is gone. Nor
-      // the last move's row and column, which would read as the new board's.
+      // A reader that finds two focus events waiting speaks the later
+      // alone: the solve is told with the new game; then it is over, and
+      // the cell asked for again says only what is true of the new board.
       ASSERT_EQ(focused.size(), 1u);
-      EXPECT_EQ(last().description, QStringLiteral("Собрано! Ходов: 7. Новая игра. Количество ходов: 0"));
+      EXPECT_EQ(last().name, QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        return last().where->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0");
+      })) << last().where->text(QAccessible::Name).toStdString();
+      EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Description), QStringLiteral("Новая игра. Ходов 0"));
     }
-    EXPECT_TRUE(last().name.endsWith(QStringLiteral(": пусто"))) << "told at the empty cell of the new game";
     EXPECT_NE(boardOf(*w.window), solvedBoard);
   }
 }
@@ -366,9 +402,9 @@ TEST_F(ScreenReader, ATileKeyTakesTheFocusBackToTheBoardAndIsToldThereOnce) {
   key(Qt::Key_4, QStringLiteral("4"));
   EXPECT_TRUE(w->ParentPanel->hasFocus());
   QCoreApplication::processEvents();  // the board's own focus-in has had its turn
-  ASSERT_EQ(focused.size(), 1u) << "told once, at the tile's cell";
-  EXPECT_EQ(std::pair(last().row, last().column), std::pair(3, 3));
-  EXPECT_EQ(last().description, QStringLiteral("Фишка 4 сдвинута: ряд 4, столбец 4. Ходов: 7"));
+  ASSERT_EQ(focused.size(), 1u) << "told once, where the reader was";
+  EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 7"));
 }
 
 TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
@@ -389,8 +425,8 @@ TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
   MoveCount = 3;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    key(Qt::Key_1, QStringLiteral("1"));  // far from the hole: told at tile 1's cell
-    ASSERT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 3"));
+    key(Qt::Key_1, QStringLiteral("1"));  // far from the hole: told where the reader is, at tile 1
+    ASSERT_EQ(last().name, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Ходов 3"));
     focused.clear();
     c.away();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
@@ -398,7 +434,8 @@ TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
     QCoreApplication::processEvents();
     ASSERT_EQ(focused.size(), 1u);
     EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
-    EXPECT_EQ(last().description, QStringLiteral("на своём месте. Количество ходов: 3"));
+    EXPECT_EQ(last().name, QStringLiteral("Ряд 1, столбец 1, фишка 1"));
+    EXPECT_EQ(last().description, QStringLiteral("на своём месте. Ходов 3"));
     EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Description), QString()) << "the board holds nothing told";
   }
 }
@@ -414,7 +451,7 @@ TEST_F(ScreenReader, ALanguageChosenMeanwhileIsTheOneTheBoardSpeaksWhenTheFocusC
   MoveCount = 3;
   sendKey(&main, Qt::Key_1, Qt::NoModifier, 0, QStringLiteral("1"));  // told in Russian
   ASSERT_FALSE(focused.empty());
-  ASSERT_EQ(last().description, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Количество ходов: 3"));
+  ASSERT_EQ(last().name, QStringLiteral("Фишка 1 не рядом с пустой клеткой. Ходов 3"));
   focused.clear();
   OnModal chooseEnglish([](QWidget* modal) {
     auto* options = qobject_cast<TfrmOptions*>(modal);
@@ -426,8 +463,8 @@ TEST_F(ScreenReader, ALanguageChosenMeanwhileIsTheOneTheBoardSpeaksWhenTheFocusC
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   QCoreApplication::processEvents();
   ASSERT_FALSE(focused.empty());
-  EXPECT_EQ(last().name, QStringLiteral("Row 1, column 1: tile 1"));
-  EXPECT_EQ(last().description, QStringLiteral("in its place. Moves made: 3"));
+  EXPECT_EQ(last().name, QStringLiteral("Row 1, column 1, tile 1"));
+  EXPECT_EQ(last().description, QStringLiteral("in its place. Moves made 3"));
 }
 
 TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
@@ -452,7 +489,8 @@ TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
   const QStringList before = descriptions();
 
   std::vector<std::map<QAccessible::Event, int>> moves, games;
-  for (int i = 0; i < 3; ++i) {  // tile 4 into the hole, back, and in again
+  key(Qt::Key_1, QStringLiteral("1"));  // told: the reader's cell is the one it is at from now on
+  for (int i = 0; i < 3; ++i) {         // tile 4 into the hole, back, and in again
     sent.clear();
     key(Qt::Key_4, QStringLiteral("4"));
     moves.push_back(sent);
@@ -463,20 +501,54 @@ TEST_F(ScreenReader, AMoveAndANewGameSendTheReaderFewEventsAlwaysTheSame) {
     sent.clear();
     w->NewGame();
     games.push_back(sent);
-    EXPECT_EQ(namesBeforeTheFocus, 4) << "the new game waits for the empty cell's row alone";
+    EXPECT_EQ(namesBeforeTheFocus, 17) << "every cell and the reader's twin are told of before the focus";
   }
   const std::map<QAccessible::Event, int> move = {{QAccessible::Focus, 1},
-                                                  {QAccessible::NameChanged, 2},
-                                                  {QAccessible::DescriptionChanged, 3},
+                                                  {QAccessible::NameChanged, 3},
+                                                  {QAccessible::DescriptionChanged, 4},
                                                   {QAccessible::ValueChanged, 1}};
-  for (const auto& m : moves) EXPECT_EQ(m, move) << "the two cells, the board, the focus, the counter";
+  // The twin stands for the reader's cell from now on: what a reader kept
+  // of it from its last turn is stale, and it is told of anew.
+  for (const auto& m : moves) EXPECT_EQ(m, move) << "the two cells, the board, the twin, the focus, the counter";
   // The board's text cleared, every cell once, the counter, the focus: none
   // of the shuffle's 1501 steps.
   const std::map<QAccessible::Event, int> game = {{QAccessible::Focus, 1},
-                                                  {QAccessible::NameChanged, 16},
-                                                  {QAccessible::DescriptionChanged, 18},
+                                                  {QAccessible::NameChanged, 17},
+                                                  {QAccessible::DescriptionChanged, 19},
                                                   {QAccessible::ValueChanged, 1}};
   for (const auto& g : games) EXPECT_EQ(g, game);
   EXPECT_EQ(values, 0) << "the progress bar's value, which a reader reads, stays";
   EXPECT_EQ(descriptions(), before) << "the tiles, which are no objects of the table, tell nothing";
+}
+
+TEST(DemonstrationSpeech, TellsASlideByItsTileAloneAndNoMoreThanOnceASecond) {
+  QWidget window;
+  BoardPanel board(&window, 4, 4, QPoint(8, 8), TileStep);
+  BevelPanel counter(&window), tile(&board), hole(&board);
+  tile.setCaption(QStringLiteral("7"));
+  tile.move(8, 8);
+  hole.move(8 + TileStep, 8);
+  hole.hide();
+  qint64 now = 0;
+  GameSpeech speech(&board, &counter, [&now] { return now; });
+  QStringList told;  // what the board tells at each slide
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() == QAccessible::DescriptionChanged && event.object() == &board) told << board.told();
+  });
+  // Four slides a second, then one after a pause; then a slide of the player's own.
+  for (const qint64 at : {0, 250, 500, 750, 1000, 1250, 2500}) {
+    now = at;
+    speech.tellDemonstrated(&tile, &hole);
+    if (at == 0) {
+      QAccessibleInterface* reader = board.cellInterface(board.readingCell());
+      EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("7"));
+      EXPECT_EQ(reader->text(QAccessible::Description), QString()) << "the tile alone, not its cell";
+    }
+  }
+  speech.tellSlide(&tile, &hole, 3);
+  now = 2600;
+  speech.tellDemonstrated(&tile, &hole);
+  setAnnouncementListener(nullptr);
+  const QString seven = QStringLiteral("7");
+  EXPECT_EQ(told, (QStringList{seven, {}, {}, {}, seven, {}, seven, QStringLiteral("7 влево, 3"), seven}));
 }

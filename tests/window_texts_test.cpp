@@ -99,10 +99,31 @@ const struct WindowRow {
 // reader is told of the board and the counter (with numbers filled in), and
 // the texts of message boxes.
 const std::set<std::string, std::less<>> unshownTargets = {
-    "ParentPanel.cell", "ParentPanel.empty", "tile.home",   "tile.away",        "moved",         "notMoved",
-    "solved",           "newGame",           "counter",     "endWithoutSaving", "DamagedText",   "DamagedCaption",
-    "ErrText",          "ErrCaption",        "help.moves",  "help.solvedIn",    "help.shortest", "help.hint",
-    "help.helped",      "help.searching",    "help.locale",
+    "ParentPanel.cell",
+    "ParentPanel.empty",
+    "tile.home",
+    "tile.away",
+    "slid",
+    "left",
+    "right",
+    "up",
+    "down",
+    "notMoved",
+    "solved",
+    "newGame",
+    "counter",
+    "endWithoutSaving",
+    "DamagedText",
+    "DamagedCaption",
+    "ErrText",
+    "ErrCaption",
+    "help.moves",
+    "help.solvedIn",
+    "help.shortest",
+    "help.hint",
+    "help.helped",
+    "help.searching",
+    "help.locale",
 };
 
 // What `window` shows for one target of its key table: "caption" is the

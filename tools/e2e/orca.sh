@@ -3,7 +3,7 @@
 # and espeak-ng into ALSA's null device, on a private Xvfb, session bus and
 # AT-SPI bus. tools/e2e/orca_play.py plays it from the keyboard and checks
 # what Orca said, read from Orca's debug file; in Russian (Orca in a Russian
-# locale) and in English.
+# locale, in its default desktop layout) and in English (its laptop layout).
 # Usage: tools/e2e/orca.sh GAME [LANGUAGE...]   (languages: ru en; both by default)
 set -euo pipefail
 game=$(realpath "$1")
@@ -52,13 +52,19 @@ e2e_pids+=($!)
 wait_for 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
   || { echo "orca: speech-dispatcher did not start" >&2; cat "$e2e_tmp/speechd.out" >&2; exit 1; }
 
-# Orca: speech on, no braille, the laptop keyboard layout (Caps Lock is the
-# Orca key, and the keypad's keys reach the game as its tiles 11 to 15).
-cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
+# Orca: speech on, no braille, in the keyboard layout `$1`: "laptop" (Caps
+# Lock is the Orca key, and the keypad's keys reach the game as its tiles 11
+# to 15) or "desktop", Orca's default (Insert is the Orca key, and Orca keeps
+# the keypad for itself: the player reaches tiles 11 to 15 by the arrows and
+# Space, or passes a keypad key on with Orca+BackSpace).
+orca_settings() {
+  local layout=2 keys='"Caps_Lock", "Shift_Lock"'
+  [ "$1" = desktop ] && layout=1 keys='"Insert", "KP_Insert"'
+  cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<EOF
 {
   "general": {
-    "keyboardLayout": 2,
-    "orcaModifierKeys": ["Caps_Lock", "Shift_Lock"],
+    "keyboardLayout": $layout,
+    "orcaModifierKeys": [$keys],
     "enableSpeech": true,
     "speechServerFactory": "orca.speechdispatcherfactory",
     "enableBraille": false,
@@ -70,6 +76,7 @@ cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
   "keybindings": {}
 }
 EOF
+}
 
 # US and Russian layouts, US on, so that a Cyrillic accelerator has its key.
 setxkbmap -layout us,ru
@@ -93,11 +100,13 @@ orca_ended() { [ ! -e "/proc/$orca_pid" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/
 status=0
 for lang in "${languages[@]}"; do
   case $lang in
-    ru) locale=ru_RU.UTF-8 name=Russian ;;
-    en) locale=C.UTF-8 name=English ;;
+    # Russian in Orca's default layout, English in its laptop layout.
+    ru) locale=ru_RU.UTF-8 name=Russian layout=desktop ;;
+    en) locale=C.UTF-8 name=English layout=laptop ;;
     *) echo "orca: no language $lang" >&2; exit 2 ;;
   esac
-  echo "orca: $name"
+  echo "orca: $name, Orca's $layout layout"
+  orca_settings "$layout"
   debug=$e2e_tmp/orca-$lang.debug
   LC_ALL=$locale LANG=$locale "${orca_namespace[@]}" /usr/bin/python3 "$here/orca_launch.py" "$debug" \
     >"$e2e_tmp/orca-$lang.out" 2>&1 &
@@ -112,7 +121,8 @@ for lang in "${languages[@]}"; do
     continue
   fi
   mkdir -p "$e2e_tmp/$lang"
-  /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang" || status=1
+  KVADRON_ORCA_LAYOUT=$layout /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang" \
+    || status=1
   # A copy of what Orca said, and of its whole debug file with its times,
   # for a look after a failure.
   if [ -n "${KVADRON_ORCA_LOG_DIR:-}" ]; then

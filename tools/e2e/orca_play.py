@@ -35,22 +35,23 @@ from atspi_play import Atspi, Gone, check, children, wait_for  # noqa: E402
 # of button names is matched one by one against what Tab made Orca say.
 TEXTS = {
     "ru": {
+        "lang": "ru",
         "lngnum": 1,
         "locale": "ru_RU.UTF-8",
         "player": "Слепой Кот",
         "title": r"Квадрон v3\.3",
-        "moved": r"Фишка {tile} сдвинута: ряд {row}, столбец {column}\. Ходов: {count}(?!\d)",
+        "moved": r"^{tile} (влево|вправо|вверх|вниз), {count}(?!\d)",
         "not_moved": r"Фишка {tile} не рядом с пустой клеткой",
         "solved": r"Собрано\D*(?<!\d){count}(?!\d)",
         "new_game": r"Новая игра",
         "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Игровое поле|Ряд \d, столбец \d",
-        "cell": r"Ряд {row}, столбец {column}: (фишка \d+|пусто)",
+        "cell": r"Ряд {row}, столбец {column}, (фишка \d+|пусто)",
         "num_lock": r"(?i)num lock",  # Orca's own words, on the lock's state
         "num_lock_on": r"num lock включено",
         "records_key": "h",  # the key of Р on the Russian layout
         "records": r"Рекорды",
-        "records_first": r"1\s+Пусто - 9999",
+        "records_first": r"1\s+Пусто, 9999",
         "records_buttons": ["Закрыть", "Очистить"],
         "options_key": "r",  # К
         "options": r"Настройки",
@@ -66,22 +67,23 @@ TEXTS = {
         "entry_buttons": ["Закрыть"],
     },
     "en": {
+        "lang": "en",
         "lngnum": 2,
         "locale": "C.UTF-8",
         "player": "Blind Cat",
         "title": r"Kvadron v3\.3",
-        "moved": r"Tile {tile} moved(:| to) row {row}, column {column}\. Moves: {count}(?!\d)",
+        "moved": r"^{tile} (left|right|up|down), {count}(?!\d)",
         "not_moved": r"Tile {tile} is not next to the empty cell",
         "solved": r"Solved in {count} moves",
         "new_game": r"New game",
         "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Board|Row \d, column \d",
-        "cell": r"Row {row}, column {column}: (tile \d+|empty)",
+        "cell": r"Row {row}, column {column}, (tile \d+|empty)",
         "num_lock": r"(?i)num lock",
         "num_lock_on": r"(?i)num lock on",
         "records_key": "s",
         "records": r"High scores",
-        "records_first": r"1\s+Пусто - 9999",
+        "records_first": r"1\s+Пусто, 9999",
         "records_buttons": ["Close", "Reset"],
         "options_key": "o",
         "options": r"Options",
@@ -98,12 +100,24 @@ TEXTS = {
     },
 }
 
-# Orca's "Where am I" in its laptop layout: the Orca key (Caps Lock) with Return.
-WHERE_AM_I = "Caps_Lock+Return"
-# Its "read title", the Orca key with "/", the slash given by its X key
-# code (evdev's 61): by its name xdotool would take the "/" of the Russian
-# layout, which needs Shift, and Orca would not know the key.
-READ_TITLE = "Caps_Lock+61"
+# Orca's keyboard layout: "laptop", or "desktop" (its default), where Orca
+# keeps the keypad: tiles 11 to 15 are then played by the arrows and Space,
+# and the solving keypad tile is passed on with Orca+BackSpace.
+LAYOUT = os.environ.get("KVADRON_ORCA_LAYOUT", "laptop")
+DESKTOP = LAYOUT == "desktop"
+if DESKTOP:
+    # "Where am I" is the keypad's Enter; the title, Orca (Insert) with it.
+    WHERE_AM_I = "KP_Enter"
+    READ_TITLE = "Insert+KP_Enter"
+    PASS_ON = "Insert+BackSpace"
+else:
+    # The Orca key (Caps Lock) with Return.
+    WHERE_AM_I = "Caps_Lock+Return"
+    # Its "read title", the Orca key with "/", the slash given by its X key
+    # code (evdev's 61): by its name xdotool would take the "/" of the
+    # Russian layout, which needs Shift, and Orca would not know the key.
+    READ_TITLE = "Caps_Lock+61"
+    PASS_ON = None
 # Moves whose speech is checked at the start of a game; the rest are played
 # fast, but for the last two.
 SPOKEN_FIRST = 3
@@ -118,6 +132,38 @@ BUSY_MOVES = 4
 # half as long again (median) as its first, or 0.3 s more.
 SLOWER = 1.5
 SLOWER_BY = 0.3
+
+
+# What a move takes to be heard: the speech, at espeak-ng's own rate (the
+# speech server's), from the key's echo to the end of the words with the
+# count, all that Orca queued before them included. A player who waits for
+# the count waits this long; the median and the 90th percentile of a game.
+HEARD_MEDIAN = 3.0
+HEARD_P90 = 4.0
+VOICES = {"ru": "ru", "en": "en"}
+
+
+def spoken_seconds(texts, lang):
+    """The seconds espeak-ng takes to say the texts one after the other."""
+    total = 0.0
+    for text in texts:
+        wav = subprocess.run(["espeak-ng", "-v", VOICES[lang], "--stdout", text], capture_output=True).stdout
+        total += max(len(wav) - 44, 0) / 2 / 22050  # 16-bit mono at 22050 Hz
+    return total
+
+
+def heard_until(said, pattern):
+    """What was said up to and with the first text matching, or None."""
+    regex = re.compile(pattern)
+    for i, text in enumerate(said):
+        if regex.search(text):
+            return said[:i + 1]
+    return None
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))] if ordered else float("nan")
 
 
 def prompt(times):
@@ -170,6 +216,26 @@ class Speech:
             said.append(quoted.group(1) if quoted else text.rstrip("'"))
         return said
 
+    def timed_since(self, mark):
+        """As since, each text with the second of the day Orca sent it at."""
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(mark)
+                data = f.read()
+        except OSError:
+            return []
+        said = []
+        for line in data.decode("utf-8", errors="replace").splitlines():
+            at = line.find(self.PREFIX)
+            clock = re.match(r"(\d+):(\d+):(\d+\.\d+) - ", line)
+            if at < 0 or not clock:
+                continue
+            text = line[at + len(self.PREFIX):]
+            quoted = self.END.match(text)
+            h, m, sec = clock.groups()
+            said.append((int(h) * 3600 + int(m) * 60 + float(sec), quoted.group(1) if quoted else text.rstrip("'")))
+        return said
+
     def wait(self, pattern, mark, seconds=PATIENCE):
         """Waits, polling, until something said since the mark matches;
         returns the match's text, or None."""
@@ -219,6 +285,7 @@ class Speech:
 
 
 transcript = []
+said = None  # what Orca says: the Speech of the run
 
 
 def key(*keys):
@@ -229,6 +296,33 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
 
+# The keypad's 1 to 5 by their X key codes: by its name xdotool would press
+# Num Lock around a keypad key, and Orca would say so each time.
+KEYPAD = {11: "87", 12: "88", 13: "89", 14: "83", 15: "84"}
+
+
+def num_lock_lit():
+    """Whether the X server's Num Lock indicator is on (libX11, by ctypes)."""
+    import ctypes
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return True
+    state = ctypes.c_uint()
+    x11.XkbGetIndicatorState(ctypes.c_void_p(display), 0x100, ctypes.byref(state))  # the core keyboard
+    x11.XCloseDisplay(ctypes.c_void_p(display))
+    return bool(state.value & 2)  # indicator 1: Num Lock
+
+
+def keypad(code):
+    """A keypad key by its key code, Num Lock on as a player keeps it."""
+    if not num_lock_lit():
+        key("Num_Lock")
+        time.sleep(0.3)
+    key(code)
+
+
 def tile_key(tile):
     """The key of a tile: the digit row for 1 to 10 (0 for 10), the keypad's
     1 to 5 (Num Lock on) for 11 to 15."""
@@ -236,7 +330,7 @@ def tile_key(tile):
         return str(tile)
     if tile == 10:
         return "0"
-    return "KP_%d" % (tile - 10)
+    return KEYPAD[tile]
 
 
 def write_key(config, values):
@@ -412,11 +506,52 @@ def num_lock_on(speech, t):
           "Orca said: " + speech.shown(mark))
 
 
-def move_and_wait(game, board, tile, last=False):
-    """Presses the tile's key; waits until the board shows the move (but for
-    the solving move, after which a new shuffle may follow at once)."""
+def by_space(tile, last=False):
+    """Whether the tile is played at the reader's cell by Space: a keypad
+    tile in Orca's desktop layout, but for the solving one."""
+    return DESKTOP and tile >= 11 and not last
+
+
+def reach(game, speech, cell):
+    """Takes the reader to the cell (an index) by the arrows, and waits
+    until Orca has read it."""
+    at = wait_for(lambda: focused_cell(game), 5)
+    if at is None:
+        raise Gone("no cell of the board has the focus")
+    row, column = at
+    keys = []
+    keys += ["Down"] * max(cell // 4 - row, 0) + ["Up"] * max(row - cell // 4, 0)
+    keys += ["Right"] * max(cell % 4 - column, 0) + ["Left"] * max(column - cell % 4, 0)
+    if keys:
+        key(*keys)
+        if not wait_for(lambda: focused_cell(game) == (cell // 4, cell % 4), 5):
+            raise Gone("the arrows did not reach cell %d: %r" % (cell, focused_cell(game)))
+        speech.settle(quiet=0.3)
+
+
+def move_and_wait(game, board, tile, last=False, away=False):
+    """Presses the tile's key (Space at its cell, see by_space; a keypad key
+    passed on by Orca in its desktop layout); waits until the board shows
+    the move (but for the solving move, after which a new shuffle may follow
+    at once). `away`: the focus is on a button, where Space would press it."""
     expected = fifteen_solver.play(board, [tile])
-    key(tile_key(tile))
+    if by_space(tile, last) and not away:
+        key("space")
+    elif DESKTOP and tile >= 11:
+        # Num Lock on first: its key would be the one passed on.
+        if not num_lock_lit():
+            key("Num_Lock")
+            said.settle(quiet=0.3, seconds=5)
+        # Once Orca has said it passes the next key on.
+        mark = said.mark()
+        key(PASS_ON)
+        said.wait(r".", mark, 5)
+        said.settle(quiet=0.3, seconds=5)
+        key(tile_key(tile))
+    elif tile >= 11:
+        keypad(tile_key(tile))
+    else:
+        key(tile_key(tile))
     if not last and not wait_for(lambda: game.board_now() == expected, PATIENCE):
         raise Gone("tile %d's key did not move it: the board is %r" % (tile, game.read_board()[0]))
     return expected
@@ -459,9 +594,10 @@ def explore_by_arrows(game, speech, t, board, count):
 
 
 def far_tile(board):
+    """A tile not beside the empty cell, with a key of the main block."""
     empty = board.index(0)
     near = set(fifteen_solver.neighbours(empty))
-    return next(board[c] for c in range(16) if board[c] and c not in near)
+    return next(board[c] for c in range(16) if board[c] and c not in near and board[c] <= 10)
 
 
 def play(game, speech, t, sample_far_and_count, first=1):
@@ -478,15 +614,27 @@ def play(game, speech, t, sample_far_and_count, first=1):
     notice("solving in %d moves" % len(moves))
     unspoken = []
     times = []
+    heard = []  # seconds of speech from each heard move's key to its count
+    named = []  # moves told with a symbol Orca names aloud
     missed_in_row = 0  # three in a row unheard: the rest is played without waiting
     for count, tile in enumerate(moves, first):
         last = count == len(moves) + first - 1
         checked = count < SPOKEN_FIRST + first or count == len(moves) + first - 2
+        if by_space(tile, last):
+            reach(game, speech, board.index(tile))
         mark = speech.mark()
         began = time.monotonic()
         board = move_and_wait(game, board, tile, last)
         if last:
             every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
+            if heard:
+                notice("speech from the key to the count: median %.2f s, 90th percentile %.2f s over %d moves"
+                       % (median(heard), percentile(heard, 0.9), len(heard)))
+                check("each move's count is heard within %.1f s of speech from its key (median %.2f s), "
+                      "%.1f s for nine in ten (%.2f s)" % (HEARD_MEDIAN, median(heard), HEARD_P90,
+                                                           percentile(heard, 0.9)),
+                      median(heard) <= HEARD_MEDIAN and percentile(heard, 0.9) <= HEARD_P90)
+            check("no move is told with a symbol Orca names aloud", not named, "; ".join(named[:3]))
             return count, mark, began, times
         pattern = moved_pattern(t, board, tile, count)
         if checked:
@@ -494,13 +642,18 @@ def play(game, speech, t, sample_far_and_count, first=1):
                              pattern, mark):
                 times.append(time.monotonic() - began)
         elif missed_in_row < 3:
-            heard = speech.timed(pattern, mark, began, 5)
-            if heard is None:
+            found = speech.timed(pattern, mark, began, 5)
+            if found is None:
                 unspoken.append("move %d (tile %d): %s" % (count, tile, speech.shown(mark)))
                 missed_in_row += 1
             else:
-                times.append(heard[1])
+                times.append(found[1])
                 missed_in_row = 0
+                said = heard_until(speech.since(mark), pattern)
+                if said:
+                    heard.append(spoken_seconds(said, t["lang"]))
+                    if NAMED.search(said[-1]):
+                        named.append(said[-1])
         if count == SPOKEN_FIRST + first - 1 and sample_far_and_count:
             far = far_tile(board)
             speech.settle(quiet=0.3)
@@ -512,7 +665,7 @@ def play(game, speech, t, sample_far_and_count, first=1):
             speech.settle(quiet=0.3)
             mark = speech.mark()
             key(WHERE_AM_I)
-            speech.expect("Where am I (Orca+Return, laptop layout): Orca says the count, %d" % count,
+            speech.expect("Where am I (%s, %s layout): Orca says the count, %d" % (WHERE_AM_I, LAYOUT, count),
                           t["count"].format(count=count), mark, whole=True)
             focus_returns(game, speech, t, told)
             explore_by_arrows(game, speech, t, board, count)
@@ -546,9 +699,11 @@ def tab_away_then_tile(game, speech, t):
     key("Tab")
     speech.settle(quiet=0.4)
     board = game.steady_board()
-    tile = board[next(iter(fifteen_solver.neighbours(board.index(0))))]
+    near = [board[c] for c in fifteen_solver.neighbours(board.index(0))]
+    # Space would press the button that has the focus: a key of the main block.
+    tile = min(near) if DESKTOP else near[0]
     mark = speech.mark()
-    board = move_and_wait(game, board, tile)
+    board = move_and_wait(game, board, tile, away=True)
     speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile,
                          moved_pattern(t, board, tile, 1), mark)
     check("Tab, then a tile key: a cell of the board has the focus again",
@@ -576,6 +731,11 @@ def enter_closes(game, speech, t, what, open_keys, title_key, first_key):
         speech.expect("%s: closed by Enter, Orca is back on the board" % what, t["board"], mark)
 
 
+# The symbols Orca's default punctuation level names aloud (and the
+# ellipsis, which it spells out): none in what the game tells.
+NAMED = re.compile("[\"#$%&()*+/:;<=>@\\[\\]^_`{|}~\u00ab\u00bb\u00d7\u2013\u2014\u2026-]")
+
+
 def median(values):
     ordered = sorted(values)
     if not ordered:
@@ -600,7 +760,7 @@ def game_with_entry(game_path, t, speech, work):
         num_lock_on(speech, t)
         mark = speech.mark()
         key(READ_TITLE)
-        speech.expect("Orca's read title (Orca+/): the window's title", t["title"], mark)
+        speech.expect("Orca's read title (%s): the window's title" % READ_TITLE, t["title"], mark)
         made = tab_away_then_tile(game, speech, t)
         enter_closes(game, speech, t, "Records", [t["records_key"]], "records", "records_first")
         enter_closes(game, speech, t, "Options", [t["options_key"]], "options", "language")
@@ -655,6 +815,46 @@ def game_with_entry(game_path, t, speech, work):
         game.end()
 
 
+def queue_ends(timed, lang):
+    """When each text Orca sent ends being spoken, as the speech server
+    speaks them one after the other (seconds of the day)."""
+    ends, free = [], 0.0
+    for sent, text in timed:
+        free = max(free, sent) + spoken_seconds([text], lang)
+        ends.append(free)
+    return ends
+
+
+def demonstration(game, speech, t):
+    """F3 on a fresh board: the slides a reader is told end within about 5 s
+    of the solve; then "Where am I" says the new game, not the solve."""
+    speech.settle()
+    mark = speech.mark()
+    key("F3")
+    solved = t["solved"].format(count=r"\d+")
+    if not check("F3: the demonstration plays to the solve, which Orca says", speech.wait(solved, mark, 120) is not None,
+                 speech.shown(mark)):
+        return
+    speech.settle(quiet=1.0, seconds=60)
+    timed = [(sent, text) for sent, text in speech.timed_since(mark)]
+    at = next(i for i, (_, text) in enumerate(timed) if re.search(solved, text))
+    ends = queue_ends(timed, t["lang"])
+    told_slides = sum(1 for _, text in timed[:at] if re.fullmatch(r"\d+\.?\s*", text))
+    late = (ends[at - 1] - timed[at][0]) if at > 0 else 0.0
+    notice("F3: %d slides told; what they queued ends %.2f s after the solve was sent" % (told_slides, late))
+    check("F3: what the demonstration told ends within 5 s of the solve (%.2f s)" % late, late <= 5.0,
+          " | ".join(text for _, text in timed[:at + 1][-12:]))
+    check("F3: no slide is told with a symbol Orca names", not any(NAMED.search(text) for _, text in timed[:at]))
+    transcript.append(" | ".join(text for _, text in timed[max(0, at - 6):at + 1]))
+    time.sleep(1.5)
+    mark = speech.mark()
+    key(WHERE_AM_I)
+    speech.settle()
+    said = " | ".join(speech.since(mark))
+    check("after F3: Where am I on the new board says the count 0 and no old solve",
+          re.search(t["count"].format(count=0), said) is not None and not re.search(solved, said), said)
+
+
 def games_in_a_row(game_path, t, speech, work):
     config = os.path.join(work, "full")
     values = [("LngNum", "dword:%08x" % t["lngnum"])]
@@ -681,19 +881,23 @@ def games_in_a_row(game_path, t, speech, work):
             speech.settle()
             said = speech.since(mark)
             last_move = t["moved"].format(tile=r"\d+", row=r"\d", column=r"\d", count=count)
-            check("%s: the new game is told in no words of the last move's cell" % what,
-                  not any(re.search(t["new_game"], text) and re.search(last_move, text) for text in said),
+            a_cell = t["cell"].format(row=r"\d", column=r"\d")
+            check("%s: the new game is told in no words of a cell" % what,
+                  not any(re.search(t["new_game"], text) and re.search(a_cell, text) for text in said),
                   " | ".join(said))
             transcript.append(" | ".join(said))
             check("%s: no name entry opened" % what, game.dialog() is None)
+            time.sleep(1.5)  # a player who has heard the new game asks where they are
             mark = speech.mark()
             key(WHERE_AM_I)
             speech.settle()
             said = " | ".join(speech.since(mark))
-            check("%s: Where am I on the new board says the count 0, not the last move" % what,
-                  re.search(t["count"].format(count=0), said) is not None and not re.search(last_move, said), said)
+            check("%s: Where am I on the new board says the count 0, not the last move nor the solve" % what,
+                  re.search(t["count"].format(count=0), said) is not None and not re.search(last_move, said)
+                  and not re.search(solved, said), said)
         check("the last game of %d speaks as quickly as the first (median %.2f s, then %.2f s)"
               % (games, medians[0], medians[-1]), medians[-1] <= max(medians[0] * SLOWER, medians[0] + SLOWER_BY))
+        demonstration(game, speech, t)
     finally:
         game.end()
 
@@ -704,6 +908,8 @@ def main():
     Atspi.init()
     Atspi.get_desktop(0)
     speech = Speech(debug_file)
+    global said
+    said = speech
     for part in (game_with_entry, games_in_a_row):
         try:
             part(game_path, t, speech, work)
