@@ -2,6 +2,8 @@
 #include "app/game_speech.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QGuiApplication>
 #include <utility>
 
 #include "frame/announce.h"
@@ -13,10 +15,33 @@ namespace {
 
 // The main window is a window to a screen reader, which reads its title
 // as such; a plain widget would be a filler.
+class MainWindowAccessible : public QAccessibleWidget {
+ public:
+  explicit MainWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  // Qt tells the window's activation each time its focus goes or comes,
+  // and the platform gives the reader the focused child of an active
+  // window. As a dialog opens, the focus has gone to it before Qt counts
+  // the window inactive: the window is active only while it has the focus.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.active = state.active && QGuiApplication::focusWindow() == widget()->windowHandle();
+    return state;
+  }
+  // Only what has the focus now: coming back from a dialog, the board is
+  // the window's focus widget before it has the focus, and its focus
+  // event follows.
+  QAccessibleInterface* focusChild() const override {
+    const QWidget* focused = QApplication::focusWidget();
+    if (QuietFocus::holds(widget()) || !focused || !widget()->isAncestorOf(focused)) return nullptr;
+    return QAccessibleWidget::focusChild();
+  }
+};
+
 QAccessibleInterface* mainWindowInterface(const QString& className, QObject* object) {
   if (className != QLatin1String("TfrmMain")) return nullptr;
   auto* window = qobject_cast<QWidget*>(object);
-  return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+  return window ? new MainWindowAccessible(window) : nullptr;
 }
 
 }  // namespace
@@ -99,6 +124,16 @@ void GameSpeech::newGameStarting() { board_->tell(QString()); }
 void GameSpeech::newGameReady(BevelPanel* hole) {
   // Said at the empty cell, the place a player starts from.
   // With the count, so that the cell asked for again says the game's state.
-  const QString told = sentences(texts_.newGame, counter_->accessibleName());
-  board_->tellAllChangedAt(hole, sentences(std::exchange(toldWithNewGame_, QString()), told));
+  const QString told =
+      sentences(std::exchange(toldWithNewGame_, QString()), sentences(texts_.newGame, counter_->accessibleName()));
+  board_->tellAllChangedAt(hole, told);
+  // Away from the board (New pressed by Space), the reader stays where the
+  // focus is, and no focus event tells the game. A text value change of
+  // the board goes out as a notification through UI Automation, which a
+  // reader speaks where it is; AT-SPI passes a value change on only for an
+  // object with a value, which the board has not.
+  if (!board_->hasFocus()) {
+    QAccessibleValueChangeEvent notice(board_, told);
+    announce(notice);
+  }
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <utility>
 
 #include "app/help.h"
@@ -14,6 +15,7 @@
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
+#include "frame/announce.h"
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
@@ -232,9 +234,12 @@ void TfrmMain::FormKeyDown(QKeyEvent* event) {
   const int n =
       rules::tileForKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier), event->nativeScanCode()});
   // A tile key takes the focus back to the board, wherever it was, so that
-  // a screen reader follows the move from there.
-  if (n != 16 && !ParentPanel->hasFocus()) ParentPanel->setFocus(Qt::OtherFocusReason);
+  // a screen reader follows the move from there: once the move has been
+  // told, so that the board's focus takes the reader to the moved tile's
+  // cell, not to the one it was at before.
+  const bool away = n != 16 && !ParentPanel->hasFocus();
   Panel1Click(tile(n));
+  if (away && !closed_) ParentPanel->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Games -------------------------------------------------------------------
@@ -251,6 +256,9 @@ void TfrmMain::NewGame() {
   speech_.newGameStarting();
   // A frame shows many steps: painting each one would only slow the shuffle.
   PaintThrottle throttle(this, settings_.frameClock);
+  // The window may get the focus back part way (from the name entry): the
+  // new game, told when the shuffle is over, says where the focus is.
+  std::optional<QuietFocus> quiet(std::in_place, this);
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
@@ -265,6 +273,7 @@ void TfrmMain::NewGame() {
     if (closed_) return;
     ProgressBar->setProgress(i / 15);
   }
+  quiet.reset();
   GameState = QStringLiteral("playgame");
   ProgressBar->setProgress(0);
   btnNew->setEnabled(true);
@@ -281,8 +290,12 @@ void TfrmMain::CheckSolved() {
     // With the shortest solution, once known: the window takes the reader
     // before the solving move's cell is read.
     frmInput.setSolvedText(sentences(speech_.solvedText(MoveCount), help_->solvedNote()));
+    // The focus coming back to the board would take the reader to the
+    // solved board once more, just before the new game is told.
+    std::optional<QuietFocus> quiet(std::in_place, this);
     frmInput.exec();
     focusBoard();
+    quiet.reset();
     // The session may have ended while the name was asked for: the program
     // is closing and its data was saved without this result. Keep the
     // result, with the name typed so far, and save once more.
