@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QApplication>
+#include <QGuiApplication>
 #include <utility>
 
 #include "frame/accessible_factory.h"
@@ -16,10 +18,33 @@ namespace {
 
 // The main window is a window to a screen reader, which reads its title
 // as such; a plain widget would be a filler.
+class MainWindowAccessible : public QAccessibleWidget {
+ public:
+  explicit MainWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  // Qt tells the window's activation each time its focus goes or comes,
+  // and the platform gives the reader the focused child of an active
+  // window. As a dialog opens, the focus has gone to it before Qt counts
+  // the window inactive: the window is active only while it has the focus.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.active = state.active && QGuiApplication::focusWindow() == widget()->windowHandle();
+    return state;
+  }
+  // Only what has the focus now: coming back from a dialog, the board is
+  // the window's focus widget before it has the focus, and its focus
+  // event follows.
+  QAccessibleInterface* focusChild() const override {
+    const QWidget* focused = QApplication::focusWidget();
+    if (QuietFocus::holds(widget()) || !focused || !widget()->isAncestorOf(focused)) return nullptr;
+    return QAccessibleWidget::focusChild();
+  }
+};
+
 QAccessibleInterface* mainWindowInterface(const QString& className, QObject* object) {
   if (className != QLatin1String("TfrmMain")) return nullptr;
   auto* window = qobject_cast<QWidget*>(object);
-  return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+  return window ? new MainWindowAccessible(window) : nullptr;
 }
 
 std::function<qint64()> steadyClock() {
@@ -139,6 +164,15 @@ void GameSpeech::newGameReady() {
   const QString game = sentences(texts_.newGame, counter_->accessibleName());
   const QString solve = std::exchange(toldWithNewGame_, QString());
   board_->tellAllChanged(sentences(solve, game));
+  // Away from the board (New pressed by Space), the reader stays where the
+  // focus is, and no focus event tells the game. A text value change of
+  // the board goes out as a notification through UI Automation, which a
+  // reader speaks where it is; AT-SPI passes a value change on only for an
+  // object with a value, which the board has not.
+  if (!board_->hasFocus()) {
+    QAccessibleValueChangeEvent notice(board_, board_->told());
+    announce(notice);
+  }
   if (solve.isEmpty()) return;
   // Once the reader has had it, the solve is over: the new board, asked
   // for again, says only what is true of it.

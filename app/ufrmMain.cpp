@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/help.h"
@@ -15,6 +16,7 @@
 #include "dialogs/ufrmInput.h"
 #include "dialogs/ufrmOptions.h"
 #include "dialogs/ufrmRecords.h"
+#include "frame/announce.h"
 #include "frame/fonts.h"
 #include "frame/hints.h"
 #include "frame/paint_throttle.h"
@@ -269,8 +271,10 @@ void TfrmMain::FormKeyDown(QKeyEvent* event) {
   const int n =
       rules::tileForKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier), event->nativeScanCode()});
   // A tile key takes the focus back to the board, wherever it was, so that
-  // a screen reader follows the move from there.
-  if (n != 16 && !ParentPanel->hasFocus()) ParentPanel->setFocus(Qt::OtherFocusReason);
+  // a screen reader follows the move from there: once the move has been
+  // told, so that the board's focus takes the reader to what the move told,
+  // and no cell is read as it was before.
+  const bool away = n != 16 && !ParentPanel->hasFocus();
   // On the board, Space and Enter press the tile of the cell a screen
   // reader is at, as a click does: every tile without the keypad, which a
   // screen reader may keep for itself.
@@ -281,6 +285,7 @@ void TfrmMain::FormKeyDown(QKeyEvent* event) {
       return;
     }
   Panel1Click(tile(n));
+  if (away && !closed_) ParentPanel->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Games -------------------------------------------------------------------
@@ -297,6 +302,9 @@ void TfrmMain::NewGame() {
   speech_.newGameStarting();
   // A frame shows many steps: painting each one would only slow the shuffle.
   PaintThrottle throttle(this, settings_.frameClock);
+  // The window may get the focus back part way (from the name entry): the
+  // new game, told when the shuffle is over, says where the focus is.
+  std::optional<QuietFocus> quiet(std::in_place, this);
   for (int i = 0; i <= 1500; ++i) {
     const auto k = random_() % 15;
     Panel1Click(tiles[k]);
@@ -311,6 +319,7 @@ void TfrmMain::NewGame() {
     if (closed_) return;
     ProgressBar->setProgress(i / 15);
   }
+  quiet.reset();
   GameState = QStringLiteral("playgame");
   ProgressBar->setProgress(0);
   btnNew->setEnabled(true);
@@ -328,8 +337,12 @@ void TfrmMain::CheckSolved() {
     // before the solving move's cell is read.
     const SolveReport solve{MoveCount, help_->shortest(), help_->used()};
     frmInput.setSolvedText(speech_.solvedText(solve, help_->helpSentences(solve)));
+    // The focus coming back to the board would take the reader to the
+    // solved board once more, just before the new game is told.
+    std::optional<QuietFocus> quiet(std::in_place, this);
     frmInput.exec();
     focusBoard();
+    quiet.reset();
     // The session may have ended while the name was asked for: the program
     // is closing and its data was saved without this result. Keep the
     // result, with the name typed so far, and save once more.

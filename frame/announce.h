@@ -5,7 +5,35 @@
 #include <QAccessible>
 #include <functional>
 
+class QWidget;
+
 void announce(QAccessibleEvent& event);
+
+// Whether the platform's bridge gives a focus event on a widget with
+// children to the child that says it has the focus, as UI Automation's
+// does (AT-SPI's tells the widget itself).
+bool focusGoesToFocusedChild();
+
+// While one lives, no focus change inside `window` is told, neither the
+// program's nor Qt's own: a burst (the shuffle) during which the window
+// gets the focus back would have the reader hear a board that is gone a
+// moment later. What is told after it says where the focus is. Other
+// windows (a dialog open meanwhile) are told as ever.
+class QuietFocus {
+ public:
+  explicit QuietFocus(const QWidget* window);
+  ~QuietFocus();
+  QuietFocus(const QuietFocus&) = delete;
+  QuietFocus& operator=(const QuietFocus&) = delete;
+
+  // Whether one lives for the window: its focused child is then none, as
+  // the platform would otherwise give the reader it with the window's
+  // activation.
+  static bool holds(const QWidget* window);
+
+ private:
+  const QWidget* const window_;
+};
 
 // Sees every event announced, whether or not a screen reader listens (the
 // platform drops them when none does). For tests; null to stop.

@@ -128,7 +128,11 @@ void BevelPanel::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   update();
-  QAccessibleValueChangeEvent changed(this, caption_);
+  // A value box's value is its number. UI Automation reads a text value as
+  // a notification, which a reader speaks at once: the count would be said
+  // on its own after every move, beside the move that tells it.
+  QAccessibleValueChangeEvent changed(
+      this, accessibleRole() == QAccessible::StaticText ? QVariant(caption_.toDouble()) : QVariant(caption_));
   announce(changed);
 }
 

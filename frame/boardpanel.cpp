@@ -328,12 +328,22 @@ void BoardPanel::keyPressEvent(QKeyEvent* event) {
 
 void BoardPanel::focusInEvent(QFocusEvent* event) {
   BevelPanel::focusInEvent(event);
-  // The platform announces the board's own focus after this handler: the
-  // cell follows it, unless something told since has taken the reader there.
+  // The platform announces the board's own focus after this handler. Where
+  // it takes that focus to the reading cell itself, the reader is there
+  // with it, and a second event would have the cell said twice.
+  if (focusGoesToFocusedChild()) {
+    spokenCell_ = readingCell_;
+    return;
+  }
+  // Elsewhere the cell follows the board's focus, unless something told
+  // since has taken the reader there; it says what was told while the
+  // board had no focus (a tile key pressed on a button).
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (hasFocus() && spokenCell_ < 0) focusReadingCell();
+        if (!hasFocus() || spokenCell_ >= 0) return;
+        const Told told = toldBy_[twins_[std::size_t(readingCell_)]];
+        focusReadingCell(told.text, told.brief);
       },
       Qt::QueuedConnection);
 }

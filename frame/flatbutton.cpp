@@ -113,3 +113,8 @@ void FlatButton::keyPressEvent(QKeyEvent* event) {
   }
   QToolButton::keyPressEvent(event);
 }
+
+bool FlatButton::focusNextPrevChild(bool next) {
+  if (!isEnabled() && hasFocus()) return true;
+  return QToolButton::focusNextPrevChild(next);
+}

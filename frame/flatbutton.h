@@ -21,4 +21,9 @@ class FlatButton : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
   // Space, Enter and Return press a button whose focus is shown.
   void keyPressEvent(QKeyEvent* event) override;
+  // Disabled while it has the focus (New during the shuffle), the button
+  // keeps it rather than hand it to the next one: the player and the
+  // screen reader stay where they pressed, and it takes keys again once
+  // enabled.
+  bool focusNextPrevChild(bool next) override;
 };

@@ -15,7 +15,9 @@ class LineTeller : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::FocusIn) return false;
+    // A platform that gives the list's focus to its current line has told
+    // the line already.
+    if (event->type() != QEvent::FocusIn || focusGoesToFocusedChild()) return false;
     // After the platform has announced the list's own focus.
     QMetaObject::invokeMethod(
         this,

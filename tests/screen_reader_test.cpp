@@ -552,3 +552,30 @@ TEST(DemonstrationSpeech, TellsASlideByItsTileAloneAndNoMoreThanOnceASecond) {
   const QString seven = QStringLiteral("7");
   EXPECT_EQ(told, (QStringList{seven, {}, {}, {}, seven, {}, seven, QStringLiteral("7 влево, 3"), seven}));
 }
+
+// New pressed by Space: the button, disabled for the shuffle, keeps the
+// focus, and with the board unfocused the new game goes out as a text
+// value change of the board (a notification through UI Automation); the
+// counter's value goes out as a number, never as text of its own.
+TEST_F(ScreenReader, NewBySpaceKeepsTheFocusOnNewAndTellsTheNewGameWithoutTheBoard) {
+  start(tile4BesideTheHole);
+  key(Qt::Key_4, QStringLiteral("4"));  // a move: the new game's count is another
+  for (int i = 0; i < 4; ++i) key(Qt::Key_Tab);  // About, Minimise, Close, New
+  ASSERT_TRUE(w->btnNew->hasFocus());
+  QStringList toldAway;
+  std::vector<QMetaType> counts;
+  setAnnouncementListener([&](const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::ValueChanged) return;
+    const QVariant value = static_cast<const QAccessibleValueChangeEvent&>(event).value();
+    if (event.object() == w->ParentPanel) toldAway << value.toString();
+    if (event.object() == w->lblXod) counts.push_back(value.metaType());
+  });
+  key(Qt::Key_Space, QStringLiteral(" "));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w->btnNew->hasFocus()) << "the focus stays where Space pressed";
+  EXPECT_TRUE(w->btnNew->isEnabled());
+  EXPECT_EQ(toldAway, QStringList{w->ParentPanel->told()}) << "the new game, told once where the reader is";
+  EXPECT_TRUE(w->ParentPanel->told().contains(QString::number(0)));
+  ASSERT_FALSE(counts.empty());
+  for (const QMetaType& type : counts) EXPECT_EQ(type, QMetaType::fromType<double>());
+}

@@ -68,3 +68,7 @@ fi
 "$wineserver" -w
 
 tools/e2e/windows.sh
+
+# What a Windows screen reader gets, under Debian 13's Wine 10, which has a
+# UI Automation client (Debian 12's has none).
+tools/e2e/windows_reader.sh
