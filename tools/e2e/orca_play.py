@@ -197,8 +197,9 @@ class Speech:
         except OSError:
             return 0
 
-    def since(self, mark):
-        """The texts said since the mark, in order."""
+    def _said(self, mark):
+        """Each text said since the mark, in order, with the second of the
+        day Orca sent it at (None where its line has no time)."""
         try:
             with open(self.path, "rb") as f:
                 f.seek(mark)
@@ -213,28 +214,21 @@ class Speech:
             # The text, quoted, and then Orca's notes on the voice in braces.
             text = line[at + len(self.PREFIX):]
             quoted = self.END.match(text)
-            said.append(quoted.group(1) if quoted else text.rstrip("'"))
+            clock = re.match(r"(\d+):(\d+):(\d+\.\d+) - ", line)
+            sent = None
+            if clock:
+                h, m, sec = clock.groups()
+                sent = int(h) * 3600 + int(m) * 60 + float(sec)
+            said.append((sent, quoted.group(1) if quoted else text.rstrip("'")))
         return said
+
+    def since(self, mark):
+        """The texts said since the mark, in order."""
+        return [text for _, text in self._said(mark)]
 
     def timed_since(self, mark):
         """As since, each text with the second of the day Orca sent it at."""
-        try:
-            with open(self.path, "rb") as f:
-                f.seek(mark)
-                data = f.read()
-        except OSError:
-            return []
-        said = []
-        for line in data.decode("utf-8", errors="replace").splitlines():
-            at = line.find(self.PREFIX)
-            clock = re.match(r"(\d+):(\d+):(\d+\.\d+) - ", line)
-            if at < 0 or not clock:
-                continue
-            text = line[at + len(self.PREFIX):]
-            quoted = self.END.match(text)
-            h, m, sec = clock.groups()
-            said.append((int(h) * 3600 + int(m) * 60 + float(sec), quoted.group(1) if quoted else text.rstrip("'")))
-        return said
+        return [(sent, text) for sent, text in self._said(mark) if sent is not None]
 
     def wait(self, pattern, mark, seconds=PATIENCE):
         """Waits, polling, until something said since the mark matches;

@@ -7,8 +7,8 @@ Wine does not deliver yet (notifications, property changes).
 Usage: windows_reader.py ROOT, with DISPLAY set; ROOT is the Debian root
 whose Wine runs the game from /tmp/game and the client /tmp/uia_client.exe.
 
-Checked: one focus event a move, on the moved tile's cell, named with its
-new content; nothing stale, nothing twice; nothing of the board while a
+Checked: one focus event a move, at the reader's cell, named with the move
+and the count; nothing stale, nothing twice; nothing of the board while a
 dialog opens; no notification, and no property change a reader would
 speak, that the player did not cause. Wine adds focus events of its own
 after a window switch (the focused element as it finds it, then the
@@ -29,7 +29,9 @@ import fifteen_solver  # noqa: E402
 ROOT = sys.argv[1]
 os.environ["LC_ALL"] = "C.UTF-8"  # xdotool matches and prints titles in the locale's encoding
 TITLE = "Квадрон v3.3"
-CELL = re.compile(r"^Ряд (\d), столбец (\d): (?:фишка (\d+)|пусто)$")
+CELL = re.compile(r"^Ряд (\d), столбец (\d), (?:фишка (\d+)|пусто)$")
+# What the reader's cell says first after a key: the move and the count.
+MOVED = re.compile(r"^(\d+) (влево|вправо|вверх|вниз), (\d+)")
 # UI Automation's numbers: control types and event and property ids.
 CELL_TYPE, WINDOW_TYPE, STATUS_BAR_TYPE = 50029, 50032, 50017
 FOCUS_EVENT, WINDOW_OPENED = 20005, 20016
@@ -89,6 +91,7 @@ class Session:
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.trace)
         self.lines = []
         self.lock = threading.Lock()
+        self.count = 0  # the moves of the game under way
         # The client looks for the window once Wine has shown it.
         end = time.monotonic() + 60
         while not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
@@ -159,7 +162,12 @@ class Session:
         board = []
         for name in cells:
             match = CELL.match(name)
-            board.append(int(match.group(3)) if match and match.group(3) else 0)
+            board.append((int(match.group(3) or 0)) if match else None)
+        # The reader's cell may say what was told there: its tile is the one
+        # no other cell names.
+        unnamed = set(range(16)) - set(board)
+        if board.count(None) == 1 and len(unnamed) == 1:
+            board[board.index(None)] = unnamed.pop()
         return tuple(board)
 
     def end(self):
@@ -178,7 +186,23 @@ class Session:
 
 def cell_name(cell, tile):
     row, column = divmod(cell, 4)
-    return "Ряд %d, столбец %d: %s" % (row + 1, column + 1, "фишка %d" % tile if tile else "пусто")
+    return "Ряд %d, столбец %d, %s" % (row + 1, column + 1, "фишка %d" % tile if tile else "пусто")
+
+
+def shows(name, board):
+    """Whether a cell's plain name is true of the board: no stale cell."""
+    match = CELL.match(name)
+    if not match:
+        return False
+    cell = (int(match.group(1)) - 1) * 4 + int(match.group(2)) - 1
+    return board[cell] == int(match.group(3) or 0)
+
+
+def moved_text(board, tile, count):
+    """What a move is told as: the tile, the way it went, the count."""
+    into, at = divmod(board.index(0), 4), divmod(board.index(tile), 4)
+    way = {(0, -1): "влево", (0, 1): "вправо", (-1, 0): "вверх", (1, 0): "вниз"}[(into[0] - at[0], into[1] - at[1])]
+    return "%d %s, %d" % (tile, way, count)
 
 
 def wine_text(line):
@@ -233,17 +257,26 @@ def press(session, name, least=0.3):
     return step
 
 
-def is_cell(name):
-    return CELL.match(name) is not None
+def is_board(name):
+    """A focus event of the board: a cell's plain name, or what was told at the reader's cell."""
+    return CELL.match(name) is not None or MOVED.match(name) is not None or any(
+        word in name for word in ("Фишка", "Подсказка", "Новая игра", "Собрано", "Игровое поле"))
 
 
 def play_tile(session, board, tile, delays=None):
     """Presses the tile's key. Returns the board after, the step, and what was wrong with
-    the step, if anything: one focus event, on the tile's cell, named with it; nothing else said."""
-    after = fifteen_solver.play(board, [tile]) if tile in movable(board) else board
+    the step, if anything: one focus event, at the reader's cell, named with the move and
+    the count; nothing else said."""
+    if tile in movable(board):
+        session.count += 1
+        told = moved_text(board, tile, session.count)
+        after = fifteen_solver.play(board, [tile])
+    else:
+        told = "Фишка %d не рядом с пустой клеткой. Ходов %d" % (tile, session.count)
+        after = board
     step = press(session, KEYS[tile])
     wrong = []
-    if step.focus != [cell_name(after.index(tile), tile)] or step.raised != 1:
+    if step.focus != [told] or step.raised != 1:
         wrong.append("tile %d: %s" % (tile, step.said()))
     elif delays is not None:
         delays.extend(step.delays)
@@ -255,7 +288,8 @@ def play_tile(session, board, tile, delays=None):
 def move(session, board, tile, what, delays=None):
     """One tile key, checked."""
     board, step, wrong = play_tile(session, board, tile, delays)
-    check("%s: one focus event, on the cell of tile %d, named with it, and nothing else said" % (what, tile),
+    check("%s: one focus event, at the reader's cell, with the move of tile %d and the count, and nothing "
+          "else said" % (what, tile),
           not wrong, "; ".join(wrong))
     return board, step
 
@@ -271,16 +305,16 @@ def tabs(session, count):
     session.settle()
 
 
-def dialog_opens(session, keys, name, board, reading, back_by_button=False):
+def dialog_opens(session, keys, name, board, back_by_button=False):
     """Opens a dialog by `keys`, closes it by Escape: nothing of the board while it opens,
-    then one focus event back on the reading cell."""
+    then one focus event back on the reader's cell, which says what it holds now."""
     mark = session.mark()
     for k in keys:
         key(k)
     session.settle(0.8)
     step = Step(session, mark)
     check("%s opens: no focus event of the board, no \"window opened\" of the main window" % name,
-          not any(is_cell(n) or n == "Игровое поле" for n in step.focus) and TITLE not in step.opened,
+          not any(is_board(n) for n in step.focus) and TITLE not in step.opened,
           step.said())
     once = len(step.focus) >= 1 and len(set(step.focus)) == len(step.focus)
     if name == "Records":
@@ -290,14 +324,15 @@ def dialog_opens(session, keys, name, board, reading, back_by_button=False):
         check("%s opens: its own focus comes once" % name, once, step.said())
     step.quiet_otherwise(name + " opens")
     step = press(session, "Escape", 0.8)
-    what = "Escape closes %s: one focus event, on the reading cell (%s)" % (name, reading)
+    what = "Escape closes %s: one focus event, on the reader's cell as it is now" % name
+    cells = [n for n in step.focus if is_board(n)]
     if back_by_button:
-        check("Escape closes %s: the reading cell (%s), once, last" % (name, reading),
-              [n for n in step.focus if is_cell(n)] == [reading] and step.focus[-1] == reading, step.said())
-        expected_failure(what, step.focus == [reading], "Qt gives the focus back to the button before the game "
-                         "takes it to the board", step.said())
+        check("Escape closes %s: the reader's cell as it is now, once, last" % name,
+              len(cells) == 1 and shows(cells[0], board) and step.focus[-1] == cells[0], step.said())
+        expected_failure(what, len(step.focus) == 1 and shows(step.focus[0], board), "Qt gives the focus back to "
+                         "the button before the game takes it to the board", step.said())
     else:
-        check(what, step.focus == [reading], step.said())
+        check(what, len(step.focus) == 1 and shows(step.focus[0], board), step.said())
     step.quiet_otherwise("Escape closes " + name)
 
 
@@ -309,7 +344,7 @@ def solve(session, board, what, delays):
     for tile in moves[:-1]:
         board, _, w = play_tile(session, board, tile, delays)
         wrong += w
-    check("%s: each of %d moves gives one focus event, on the moved tile's cell, named with it, "
+    check("%s: each of %d moves gives one focus event, at the reader's cell, with the move and the count, "
           "and nothing else is said" % (what, len(moves) - 1), not wrong,
           "%d wrong, the first: %s" % (len(wrong), "; ".join(wrong[:3])))
     return board, moves[-1]
@@ -335,43 +370,43 @@ def main():
         for i in range(6):
             board, _, w = play_tile(s, board, sorted(movable(board))[i % 2], delays)
             wrong += w
-        check("6 moves: each gives one focus event, on the moved tile's cell, named with it, and nothing else "
+        check("6 moves: each gives one focus event, at the reader's cell, with the move and the count, and nothing else "
               "is said", not wrong, "; ".join(wrong[:3]))
         far = next(t for t in range(1, 16) if t not in movable(board))
         board, _ = move(s, board, far, "a far key (tile %d)" % far)
-        reading = cell_name(board.index(far), far)
 
         step = press(s, "Tab")
-        check("Tab leaves the board: one focus event, on a button", len(step.focus) == 1 and not is_cell(step.focus[0]),
+        check("Tab leaves the board: one focus event, on a button", len(step.focus) == 1 and not is_board(step.focus[0]),
               step.said())
         mark = s.mark()
         tabs(s, 6)
         step = Step(s, mark)
-        cells = [n for n in step.focus if is_cell(n)]
-        check("Tab round to the board: its reading cell, once (%s)" % reading, cells == [reading], step.said())
+        cells = [n for n in step.focus if is_board(n)]
+        check("Tab round to the board: the reader's cell as it is now, once",
+              len(cells) == 1 and shows(cells[0], board), step.said())
         step.quiet_otherwise("Tab round")
         press(s, "Tab")
         tile = sorted(movable(board))[0]
         board, step = move(s, board, tile, "a tile key while a button has the focus: no stale cell first")
-        reading = cell_name(board.index(tile), tile)
 
-        dialog_opens(s, ["F1"], "About", board, reading)
+        dialog_opens(s, ["F1"], "About", board)
         tabs(s, 5)  # from the board: About, Minimise, Close, New, Records
-        dialog_opens(s, ["space"], "Records", board, reading, back_by_button=True)
+        dialog_opens(s, ["space"], "Records", board, back_by_button=True)
 
         # F2: the hint, told at the hinted tile's cell.
         step = press(s, "F2", 1.0)
-        hinted = [n for n in step.focus if is_cell(n)]
-        check("F2: one focus event, on a cell next to the empty one", len(hinted) == 1 and len(step.focus) == 1,
+        hinted = [n for n in step.focus if "Подсказка" in n]
+        check("F2: one focus event, the hint of a tile next to the empty one", len(hinted) == 1 and
+              len(step.focus) == 1 and int(re.search(r"фишка (\d+)", hinted[0]).group(1)) in movable(board),
               step.said())
         step.quiet_otherwise("F2")
         if hinted:
-            tile = int(CELL.match(hinted[0]).group(3) or 0)
+            tile = int(re.search(r"фишка (\d+)", hinted[0]).group(1))
             board, _ = move(s, board, tile, "the hinted move")
         # The hint is over with the move: the status bar no longer shows it.
         bar = [f[2] for f in s.tree() if int(f[1]) == STATUS_BAR_TYPE]
-        expected_failure("after the hinted move the status bar no longer holds the hint",
-                         bar and "Подсказка" not in bar[0], "the hint's lifetime is mended elsewhere", str(bar))
+        check("after the hinted move the status bar no longer holds the hint", bar and "Подсказка" not in bar[0],
+              str(bar))
 
         # New by Space: the focus on «Новая» stays there, and the new game is told.
         tabs(s, 4)
@@ -380,6 +415,7 @@ def main():
         check("New by Space: the new game is told, once, as a notification",
               len(step.notifications) == 1 and "Новая игра" in step.notifications[0], step.said())
         check("New by Space: no property change a reader says", not step.spoken_properties, step.said())
+        s.count = 0
     finally:
         s.end()
 
@@ -389,19 +425,23 @@ def main():
         key("Num_Lock")
         board = s.board()
         board, last = solve(s, board, "to the name entry", delays)
+        told = moved_text(board, last, s.count + 1)
+        solved = fifteen_solver.play(board, [last])
         step = press(s, KEYS[last], 1.5)
-        cell = fifteen_solver.play(board, [last]).index(last)
-        cells = [n for n in step.focus if is_cell(n)]
-        check("the solving move: one focus event on its cell, then the name entry's",
-              cells == [cell_name(cell, last)] and len(step.focus) >= 2 and not is_cell(step.focus[-1]), step.said())
+        cells = [n for n in step.focus[:-1] if is_board(n)]
+        # The name entry says the solve with its count; the board, left at
+        # once, says at most its reader's cell, and nothing stale.
+        check("the solving move: the name entry's focus says the solve in %d moves, last" % (s.count + 1),
+              step.focus and "Собрано! Ходов %d" % (s.count + 1) in step.focus[-1], step.said())
+        check("the solving move: the board says no more than the move (%s) or its cell as it is" % told,
+              len(cells) <= 1 and all(n.startswith(told) or shows(n, solved) for n in cells), step.said())
         step.quiet_otherwise("the solving move")
         subprocess.run(["xdotool", "type", "Wine"], check=True)
         s.settle()
         step = press(s, "Return", 2.0)
-        new_board = s.board()
-        hole = cell_name(new_board.index(0), 0)
-        check("Enter: one focus event of the board, on the new game's empty cell (%s)" % hole,
-              [n for n in step.focus if is_cell(n) or n == "Игровое поле"] == [hole], step.said())
+        cells = [n for n in step.focus if is_board(n)]
+        check("Enter: one focus event of the board, the new game with its count",
+              len(cells) == 1 and "Новая игра" in cells[0] and cells[0].endswith("Ходов 0"), step.said())
         step.quiet_otherwise("Enter in the name entry")
     finally:
         s.end()
@@ -418,16 +458,22 @@ def main():
             board = s.board()
             if helped:
                 step = press(s, "F2", 1.0)
-                hinted = [n for n in step.focus if is_cell(n)]
+                hinted = [n for n in step.focus if "Подсказка" in n]
                 if hinted:
-                    tile = int(CELL.match(hinted[0]).group(3) or 0)
+                    tile = int(re.search(r"фишка (\d+)", hinted[0]).group(1))
                     board, _ = move(s, board, tile, "%s: the hinted move" % what)
             board, last = solve(s, board, what, delays)
+            told = moved_text(board, last, s.count + 1)
             step = press(s, KEYS[last], 2.0)
+            s.count = 0
             new_board = s.board()
-            hole = cell_name(new_board.index(0), 0)
-            check("%s: the solving key gives one focus event, on the new game's empty cell (%s)" % (what, hole),
-                  step.focus == [hole] and new_board != fifteen_solver.SOLVED, step.said())
+            said = " | ".join(step.focus)
+            win = "Собрано! Ходов %d" % int(MOVED.match(told).group(3))
+            check("%s: the solving key gives one focus event, the solve with its count, then the new game" % what,
+                  len(step.focus) == 1 and step.focus[0].startswith(win) and "Новая игра" in step.focus[0] and
+                  step.focus[0].endswith("Ходов 0") and new_board != fifteen_solver.SOLVED, step.said())
+            expected_failure("%s: the solving key names its move too (%s)" % (what, told), told in said,
+                             "the shuffle follows the move at once, and the solve is told with the new game")
             step.quiet_otherwise(what + ", the solving key")
     finally:
         s.end()
