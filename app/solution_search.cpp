@@ -142,13 +142,16 @@ void SolutionSearch::work(const std::shared_ptr<Shared>& shared) {
     if (shared->tables && solver::isSolvable(job.board)) solution = solver::solve(*shared->tables, job.board, stop);
     std::lock_guard guard(shared->lock);
     shared->underWay = 0;
+    // Counted before the worker says it is idle: whoever sees it idle sees
+    // what it did.
+    if (solution) {
+      ++activity.answered;
+    } else if (shared->tables && stop.stop_requested()) {
+      ++activity.stopped;
+    }
     activity.busy = false;
     if (!shared->tables) break;  // the window has gone
-    if (!solution) {
-      if (stop.stop_requested()) ++activity.stopped;
-      continue;
-    }
-    ++activity.answered;
+    if (!solution) continue;
     if (SolutionSearch* owner = shared->owner)
       QMetaObject::invokeMethod(
           owner,
