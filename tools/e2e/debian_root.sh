@@ -87,18 +87,24 @@ prepare_debian_root() {
   fi
   mkdir -p "$debian_cache/archives-$key/partial"
 
-  debian_work=$(mktemp -d)
-  mkdir "$debian_work"/{upper,work,root}
-  debian_root=$debian_work/root
-  mount -t overlay overlay -o "lowerdir=$base,upperdir=$debian_work/upper,workdir=$debian_work/work" "$debian_root"
-  debian_mounts+=("$debian_root")
-  mount -t proc proc "$debian_root/proc"
-  debian_mounts+=("$debian_root/proc")
+  overlay_debian_root "$base"
   # Downloaded packages are kept for the next run.
   mount --bind "$debian_cache/archives-$key" "$debian_root/var/cache/apt/archives"
   debian_mounts+=("$debian_root/var/cache/apt/archives")
   cp -L /etc/resolv.conf "$debian_root/etc/resolv.conf"
   in_root apt-get update -qq >"$e2e_tmp/apt-update.log" 2>&1 || { cat "$e2e_tmp/apt-update.log" >&2; return 1; }
+}
+
+# overlay_debian_root BASE: lays this run's overlay over the cached root
+# BASE, with its /proc, and names it in debian_root.
+overlay_debian_root() {
+  debian_work=$(mktemp -d)
+  mkdir "$debian_work"/{upper,work,root}
+  debian_root=$debian_work/root
+  mount -t overlay overlay -o "lowerdir=$1,upperdir=$debian_work/upper,workdir=$debian_work/work" "$debian_root"
+  debian_mounts+=("$debian_root")
+  mount -t proc proc "$debian_root/proc"
+  debian_mounts+=("$debian_root/proc")
 }
 
 in_root() { env "${debian_env[@]}" chroot "$debian_root" "$@"; }

@@ -58,11 +58,5 @@ prepare_reader_root() {
     mv "$base.new" "$base"
   fi
 
-  debian_work=$(mktemp -d)
-  mkdir "$debian_work"/{upper,work,root}
-  debian_root=$debian_work/root
-  mount -t overlay overlay -o "lowerdir=$base,upperdir=$debian_work/upper,workdir=$debian_work/work" "$debian_root"
-  debian_mounts+=("$debian_root")
-  mount -t proc proc "$debian_root/proc"
-  debian_mounts+=("$debian_root/proc")
+  overlay_debian_root "$base"
 }
