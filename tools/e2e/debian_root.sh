@@ -116,11 +116,6 @@ release_debian_root() {
     umount "${debian_mounts[i]}" 2>/dev/null || umount -l "${debian_mounts[i]}"
   done
   debian_mounts=()
-# debootstrap and apt in the root go out the way apt goes here: through its
-# proxy, if it has one.
-debian_proxy=$(eval "$(apt-config shell proxy Acquire::http::Proxy)"; echo "${proxy:-}")
-debian_env=(DEBIAN_FRONTEND=noninteractive)
-[ -z "$debian_proxy" ] || debian_env+=("http_proxy=$debian_proxy")
   if [ -n "$debian_work" ] && ! grep -qF " $debian_work/" /proc/mounts; then
     rm -rf --one-file-system "$debian_work"
   fi

@@ -3,7 +3,8 @@
 # (Debian 12's Wine has no client, and its mingw-w64 no uiautomationclient.h).
 # Made once by debootstrap, its packages installed and its Wine prefix booted,
 # and cached beside the package test's root; each run works in an overlay
-# over it, thrown away with it. Needs root. Sourced after tools/e2e/lib.sh
+# over it, thrown away with it. Its Wine prefix is the root's own /root/.wine:
+# every Wine run in it has HOME=/root, whatever HOME the caller has. Needs root. Sourced after tools/e2e/lib.sh
 # and tools/e2e/debian_root.sh; sets debian_root, which in_root and
 # release_debian_root work on.
 
@@ -45,7 +46,7 @@ prepare_reader_root() {
         env "${debian_env[@]}" chroot "$base.new" apt-get install -y -qq --no-install-recommends "${reader_packages[@]}" &&
         env "${debian_env[@]}" chroot "$base.new" apt-get clean &&
         # A booted prefix, without Mono or Gecko, whose installers would ask.
-        env -u DISPLAY -u WAYLAND_DISPLAY -u WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        env -u DISPLAY -u WAYLAND_DISPLAY -u WINEPREFIX HOME=/root WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
           chroot "$base.new" sh -c 'wine wineboot -i && wineserver -w'
     } >"$e2e_tmp/reader-root.log" 2>&1 || status=$?
     umount "$base.new/proc"

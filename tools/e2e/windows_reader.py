@@ -72,7 +72,7 @@ def notice(text):
 
 
 def wine(*args):
-    return ["chroot", ROOT, "env", "-u", "WINEPREFIX", "LC_ALL=C.UTF-8", "DISPLAY=" + os.environ["DISPLAY"],
+    return ["chroot", ROOT, "env", "-u", "WINEPREFIX", "HOME=/root", "LC_ALL=C.UTF-8", "DISPLAY=" + os.environ["DISPLAY"],
             "WINEDLLOVERRIDES=mscoree,mshtml="] + list(args)
 
 

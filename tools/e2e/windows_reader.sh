@@ -16,7 +16,7 @@ build=$PWD/build/mingw
 . tools/e2e/lib.sh
 . tools/e2e/debian_root.sh
 . tools/e2e/reader_root.sh
-trap 'e2e_cleanup; [ -z "$debian_root" ] || chroot "$debian_root" env -u WINEPREFIX wineserver -k 2>/dev/null || true; release_debian_root' EXIT
+trap 'e2e_cleanup; [ -z "$debian_root" ] || chroot "$debian_root" env -u WINEPREFIX HOME=/root wineserver -k 2>/dev/null || true; release_debian_root' EXIT
 
 started=$(date +%s)
 prepare_reader_root
