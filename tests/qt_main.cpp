@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,6 +51,17 @@ void usePrivateCache() {
 #endif
 }
 
+// A test that ends the program (a termination signal, the session's end)
+// leaves the application asked to exit, and every dialog's event loop after
+// it would then return at once. Running the application's own loop once
+// after each test clears that, as a new process would start.
+class ClearProgramEnd : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+  }
+};
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
   usePrivateRegistry();
@@ -60,6 +72,7 @@ int main(int argc, char** argv) {
   // Closing a main window must not end the process: the next test goes on.
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ClearProgramEnd);
   const int status = RUN_ALL_TESTS();
 #ifdef _WIN32
   removePrivateRegistry();
