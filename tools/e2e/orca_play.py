@@ -64,6 +64,7 @@ TEXTS = {
         "licence_buttons": ["Закрыть"],
         "entry": r"Поздравляю",
         "entry_edit": r"Имя игрока",
+        "offered": r"(?<!\w)Игрок(?!\w).*выделен",  # the offered name, whole, selected
         "entry_buttons": ["Закрыть"],
     },
     "en": {
@@ -96,6 +97,7 @@ TEXTS = {
         "licence_buttons": ["Close"],
         "entry": r"Congratulations",
         "entry_edit": r"Player name",
+        "offered": r"\bPlayer\b.*selected",
         "entry_buttons": ["Close"],
     },
 }
@@ -777,9 +779,9 @@ def game_with_entry(game_path, t, speech, work):
         speech.settle()
         said = speech.since(mark)
         order = [next((i for i, text in enumerate(said) if re.search(p, text)), None)
-                 for p in (t["entry"], solved, t["entry_edit"])]
-        check("the name entry: Orca says its title, then the solve once, then the edit",
-              None not in order and order == sorted(order)
+                 for p in (t["entry"], solved, t["entry_edit"], t["offered"])]
+        check("the name entry: Orca says its title, then the solve once, then the edit, then the whole "
+              "offered name selected", None not in order and order == sorted(order)
               and sum(len(re.findall(solved, text)) for text in said) == 1, " | ".join(said))
         transcript.append(" | ".join(said))
         tab_through(speech, t, "Name entry", t["entry_buttons"])
