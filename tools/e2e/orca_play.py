@@ -40,10 +40,13 @@ TEXTS = {
         "locale": "ru_RU.UTF-8",
         "player": "Слепой Кот",
         "title": r"Квадрон v3\.3",
+        "frame": r"Квадрон v3\.3 рамка\.?",  # what Orca says of the window as it comes back
         "moved": r"^{tile} (влево|вправо|вверх|вниз), {count}(?!\d)",
         "not_moved": r"Фишка {tile} не рядом с пустой клеткой",
         "solved": r"Собрано\D*(?<!\d){count}(?!\d)",
         "new_game": r"Новая игра",
+        "hint": r"^Подсказка\D*\d+",
+        "helped": r"С подсказкой игра не входит в рекорды",
         "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Игровое поле|Ряд \d, столбец \d",
         "cell": r"Ряд {row}, столбец {column}, (фишка \d+|пусто)",
@@ -73,10 +76,13 @@ TEXTS = {
         "locale": "C.UTF-8",
         "player": "Blind Cat",
         "title": r"Kvadron v3\.3",
+        "frame": r"Kvadron v3\.3 frame\.?",
         "moved": r"^{tile} (left|right|up|down), {count}(?!\d)",
         "not_moved": r"Tile {tile} is not next to the empty cell",
         "solved": r"Solved in {count} moves",
         "new_game": r"New game",
+        "hint": r"^Hint\D*\d+",
+        "helped": r"A game with help enters no record",
         "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Board|Row \d, column \d",
         "cell": r"Row {row}, column {column}, (tile \d+|empty)",
@@ -700,11 +706,34 @@ def tab_away_then_tile(game, speech, t):
     tile = min(near) if DESKTOP else near[0]
     mark = speech.mark()
     board = move_and_wait(game, board, tile, away=True)
-    speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile,
-                         moved_pattern(t, board, tile, 1), mark)
+    pattern = moved_pattern(t, board, tile, 1)
+    if speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile, pattern, mark):
+        speech.settle(quiet=0.4)
+        first_words("Tab, then a tile key", speech.since(mark), pattern, t, HEARD_P90)
     check("Tab, then a tile key: a cell of the board has the focus again",
           wait_for(lambda: focused_cell(game), 5) is not None)
     return 1
+
+
+def first_words(what, said, pattern, t, limit):
+    """A check that the first words Orca said after the key's echo (and
+    the window's title, which Orca says of any window that comes back) match,
+    and that they end within `limit` seconds of speech from the key, the
+    window's title left out."""
+    words = [text for text in said if not ECHO.fullmatch(text) and not re.fullmatch(t["frame"], text)]
+    heard = heard_until(said, pattern) or []
+    title = [text for text in heard if re.fullmatch(t["frame"], text)]
+    seconds = spoken_seconds(heard, t["lang"]) if heard else float("inf")
+    own = seconds - spoken_seconds(title, t["lang"])
+    notice("%s: %.2f s of speech up to %r, %.2f s without the window's title"
+           % (what, seconds, heard[-1] if heard else None, own))
+    check("%s: the first words are the game's, within %.1f s of speech from the key, the window's title "
+          "left out (%.2f s)" % (what, limit, own),
+          bool(words) and re.search(pattern, words[0]) is not None and own <= limit, " | ".join(said))
+
+
+# Orca's echo of a key: its name and a space.
+ECHO = re.compile(r"[^.,]{1,20} ")
 
 
 def enter_closes(game, speech, t, what, open_keys, title_key, first_key):
@@ -800,8 +829,10 @@ def game_with_entry(game_path, t, speech, work):
         began = time.monotonic()
         key("Return")
         check("the name entry: Enter closes it", no_dialog(game))
-        timed_check("after the name entry: Orca says \"New game\" from Enter", speech.timed(t["new_game"], mark, began, 30),
-                    limit, speech, mark)
+        if timed_check("after the name entry: Orca says \"New game\" from Enter",
+                       speech.timed(t["new_game"], mark, began, 30), limit, speech, mark):
+            speech.settle(quiet=0.7)
+            first_words("after the name entry", speech.since(mark), t["new_game"], t, HEARD_P90)
         status = game.end()
         check("the game closes on SIGTERM with status 0", status == 0, str(status))
         key_text = saved_key(config)
@@ -866,6 +897,15 @@ def games_in_a_row(game_path, t, speech, work):
         num_lock_on(speech, t)
         for number in range(1, games + 1):
             what = "full table, game %d of %d" % (number, games)
+            # The second game is a helped one: F2 at its start.
+            helped = number == 2
+            if helped:
+                speech.settle()
+                mark = speech.mark()
+                key("F2")
+                hint = speech.expect("%s: F2, Orca says the hint" % what, t["hint"], mark)
+                check("%s: the hint is told with no symbol Orca names" % what,
+                      hint is not None and not NAMED.search(hint), hint or "")
             count, mark, began, times = play(game, speech, t, False)
             medians.append(median(times))
             notice("%s: key to speech, median %.2f s, %.2f to %.2f s over %d moves"
@@ -876,6 +916,9 @@ def games_in_a_row(game_path, t, speech, work):
                             speech.timed(pattern, mark, began, 30), prompt(times), speech, mark)
             speech.settle()
             said = speech.since(mark)
+            if helped:
+                check("%s: the solve says a game with help enters no record" % what,
+                      any(re.search(t["helped"], text) for text in said), " | ".join(said))
             last_move = t["moved"].format(tile=r"\d+", row=r"\d", column=r"\d", count=count)
             a_cell = t["cell"].format(row=r"\d", column=r"\d")
             check("%s: the new game is told in no words of a cell" % what,
