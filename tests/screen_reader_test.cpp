@@ -416,21 +416,44 @@ TEST_F(ScreenReader, ATileKeyTakesTheFocusBackToTheBoardAndIsToldThereOnce) {
   EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("4 вправо, 7"));
   EXPECT_EQ(last().name, QStringLiteral("Ряд 1, столбец 1, фишка 1"));
   EXPECT_EQ(last().description, QStringLiteral("на своём месте. Ходов 7"));
-  // The next arrow, or the next move, and the board is itself again.
-  key(Qt::Key_Right);
-  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Игровое поле"));
+  // The focus leaving, the next move or the next arrow, and the board is
+  // itself again.
+  const QString own = QStringLiteral("Игровое поле");
   key(Qt::Key_Tab);
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "the focus has left";
   key(Qt::Key_Backtab);
   ASSERT_TRUE(w->ParentPanel->hasFocus());
   QCoreApplication::processEvents();
-  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Игровое поле")) << "nothing told: Tab back reads the board";
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "nothing told: Tab back reads the board";
   key(Qt::Key_Tab);
   key(Qt::Key_4, QStringLiteral("4"));
   QCoreApplication::processEvents();
   ASSERT_EQ(board->text(QAccessible::Name), QStringLiteral("4 влево, 8"));
   key(Qt::Key_4, QStringLiteral("4"));
-  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Игровое поле"));
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "the next move";
   EXPECT_EQ(last().name, QStringLiteral("4 вправо, 9")) << "on the board, the move is told at the cell";
+  key(Qt::Key_Tab);
+  key(Qt::Key_4, QStringLiteral("4"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(board->text(QAccessible::Name), QStringLiteral("4 влево, 10"));
+  key(Qt::Key_Right);
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "the next arrow";
+}
+
+TEST_F(ScreenReader, ASolveByAKeyOnAButtonIsToldFirstThenOnlyTheNewGame) {
+  start(tile15BesideTheHole);
+  w->RecordNum.fill(1);  // a full table: no name entry
+  MoveCount = 6;
+  key(Qt::Key_Tab);
+  ASSERT_FALSE(w->ParentPanel->hasFocus());
+  sendKey(w.window.get(), Qt::Key_5, Qt::KeypadModifier, 0, QStringLiteral("5"));  // tile 15
+  ASSERT_TRUE(w->ParentPanel->hasFocus());
+  QCoreApplication::processEvents();
+  QAccessibleInterface* board = accessible(w->ParentPanel);
+  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0"); }))
+      << "once the reader has had the solve, the board holds no old solve: "
+      << board->text(QAccessible::Name).toStdString();
 }
 
 TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
