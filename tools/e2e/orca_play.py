@@ -531,6 +531,11 @@ def reach(game, speech, cell):
         speech.settle(quiet=0.3)
 
 
+# When the last tile key passed on by Orca was pressed: what follows it is
+# timed from there, not from the key that asked Orca to pass it on.
+pressed_at = [None]
+
+
 def move_and_wait(game, board, tile, last=False, away=False):
     """Presses the tile's key (Space at its cell, see by_space; a keypad key
     passed on by Orca in its desktop layout); waits until the board shows
@@ -549,6 +554,7 @@ def move_and_wait(game, board, tile, last=False, away=False):
         key(PASS_ON)
         said.wait(r".", mark, 5)
         said.settle(quiet=0.3, seconds=5)
+        pressed_at[0] = time.monotonic()
         key(tile_key(tile))
     elif tile >= 11:
         keypad(tile_key(tile))
@@ -626,8 +632,10 @@ def play(game, speech, t, sample_far_and_count, first=1):
             reach(game, speech, board.index(tile))
         mark = speech.mark()
         began = time.monotonic()
+        pressed_at[0] = None
         board = move_and_wait(game, board, tile, last)
         if last:
+            began = pressed_at[0] or began
             every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
             if heard:
                 notice("speech from the key to the count: median %.2f s, 90th percentile %.2f s over %d moves"
