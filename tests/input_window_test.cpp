@@ -163,10 +163,10 @@ TEST_F(InputWindow, AReaderGetsTheWholeOfferedNameSelectedAndItsLine) {
   // of them with its text.
   QTest::keyClicks(d.UserNameText, QStringLiteral("Cat"));
   EXPECT_EQ(text->text(0, -1), QStringLiteral("Cat"));
-  QAccessible::queryAccessibleInterface(d.UserNameText)->editableTextInterface()->insertText(3, QStringLiteral("кин"));
-  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Catкин"));
-  EXPECT_EQ(text->cursorPosition(), 6);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(d.UserNameText)->text(QAccessible::Value), QStringLiteral("Catкин"));
+  QAccessible::queryAccessibleInterface(d.UserNameText)->editableTextInterface()->insertText(1, QStringLiteral("кин"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Cкинat"));
+  EXPECT_EQ(text->cursorPosition(), 4);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(d.UserNameText)->text(QAccessible::Value), QStringLiteral("Cкинat"));
 }
 
 TEST_F(InputWindow, ADefaultNameComesFromTheLanguageOrIsBuiltIn) {
