@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "frame/fonts.h"
+#include "frame/line_edit_accessible.h"
 #include "frame/text_fill.h"
 #include "game/blank.h"
 
@@ -18,6 +19,7 @@ QString ErrCaption;
 namespace {
 
 QLineEdit* makeNameEdit(QWidget* parent) {
+  installLineEditAccessible();
   auto* edit = new QLineEdit(QStringLiteral("Игрок"), parent);
   edit->setObjectName(QStringLiteral("UserNameText"));
   edit->setGeometry(16, 57, 234, 19);

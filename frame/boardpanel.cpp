@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "frame/accessible_factory.h"
 #include "frame/announce.h"
@@ -103,6 +104,7 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return board()->told();
+    if (t == QAccessible::Name && !board()->entering().isEmpty()) return board()->entering();
     return QAccessibleWidget::text(t);
   }
   // The board holds the keyboard focus, but the cell at the reading place is
@@ -229,6 +231,7 @@ QString BoardPanel::cellName(int row, int column) const {
 }
 
 void BoardPanel::tell(const QString& text, std::initializer_list<const QWidget*> changed, bool brief) {
+  setEntering({});
   told_ = speakable(text);
   for (const QWidget* panel : changed)
     if (const int index = cellIndexOf(panel); index >= 0) announceCell(index);
@@ -244,6 +247,7 @@ void BoardPanel::tell(const QString& text, std::initializer_list<const QWidget*>
 }
 
 void BoardPanel::note(const QString& text) {
+  setEntering({});
   told_ = speakable(text);
   QAccessibleEvent told(this, QAccessible::DescriptionChanged);
   announce(told);
@@ -251,6 +255,7 @@ void BoardPanel::note(const QString& text) {
 
 void BoardPanel::amend(const QString& text) {
   told_ = speakable(text);
+  if (!entering_.isEmpty()) setEntering(told_);
   Told& told = toldBy_[twins_[std::size_t(readingCell_)]];
   if (told.text.isEmpty()) return;
   told.text = told_;
@@ -323,6 +328,7 @@ void BoardPanel::keyPressEvent(QKeyEvent* event) {
   if (index == readingCell_) return;
   moveReadingPlace(index);
   told_.clear();
+  setEntering({});
   focusReadingCell();
 }
 
@@ -338,6 +344,7 @@ void BoardPanel::focusInEvent(QFocusEvent* event) {
   // Elsewhere the cell follows the board's focus, unless something told
   // since has taken the reader there; it says what was told while the
   // board had no focus (a tile key pressed on a button).
+  comingIn_ = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
@@ -348,8 +355,20 @@ void BoardPanel::focusInEvent(QFocusEvent* event) {
       Qt::QueuedConnection);
 }
 
-void BoardPanel::focusReadingCell(const QString& told, bool brief) {
+void BoardPanel::focusReadingCell(const QString& toldNow, bool briefNow) {
   if (!hasFocus()) return;
+  QString told = toldNow;
+  bool brief = briefNow;
+  // Coming from outside the board (a button, a dialog), a reader reads the
+  // board, then the table's size and the cell's row, before the cell: what
+  // is told first is the board's name meanwhile, and the cell says itself.
+  // A focus event held back (the window's shuffle) takes no reader anywhere.
+  const bool heard = !QuietFocus::holds(window());
+  if (heard && std::exchange(comingIn_, false) && !told.isEmpty()) {
+    setEntering(told);
+    told.clear();
+    brief = false;
+  }
   // A screen reader says nothing when the focus goes to the object it is
   // already at: the cell's twin stands in for it this time. Each twin keeps
   // what it was told, which a reader asks for when it comes to the event:
@@ -371,6 +390,17 @@ void BoardPanel::focusOutEvent(QFocusEvent* event) {
   // the reader hears the cell as it is.
   told_.clear();
   toldBy_ = {};
+  comingIn_ = false;
+  setEntering({});
+}
+
+void BoardPanel::setEntering(const QString& text) {
+  if (text == entering_) return;
+  entering_ = text;
+  // A reader that keeps names updates the board's; it speaks no change of
+  // a name other than the focused object's.
+  QAccessibleEvent name(this, QAccessible::NameChanged);
+  announce(name);
 }
 
 int BoardPanel::cellIndexOf(const QWidget* panel) const {

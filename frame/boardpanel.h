@@ -89,6 +89,14 @@ class BoardPanel : public BevelPanel {
   // are told of first, the reading place's own description by the text.
   void tellAllChanged(const QString& text);
 
+  // What the board says in its own name, or empty for its accessible name:
+  // when the focus comes back to the board with something told while it
+  // was away (a tile key on a button, a new game under a dialog), a screen
+  // reader that reads the board and its row before the cell it comes to
+  // hears the told text first, there, and the cell says only itself. Until
+  // the next arrow, telling or the focus leaving.
+  QString entering() const { return entering_; }
+
   // The panel shown in the cell at the reading place, or null for an empty cell.
   BevelPanel* readingPanel() const;
 
@@ -108,7 +116,8 @@ class BoardPanel : public BevelPanel {
   int cellIndexOf(const QWidget* panel) const;  // -1 off the grid
   // The screen reader's focus goes to the cell at the reading place, which
   // says `told` first.
-  void focusReadingCell(const QString& told = {}, bool brief = false);
+  void focusReadingCell(const QString& toldNow = {}, bool briefNow = false);
+  void setEntering(const QString& text);
 
   const int rows_;
   const int columns_;
@@ -124,6 +133,8 @@ class BoardPanel : public BevelPanel {
   };
   std::array<Told, 2> toldBy_;
   QString status_;
+  QString entering_;
+  bool comingIn_ = false;  // the focus has come from outside, and no cell has had it since
   QHash<const QWidget*, QString> panelDescriptions_;
   int readingCell_ = 0;
   int spokenCell_ = -1;  // the cell last given the screen reader's focus

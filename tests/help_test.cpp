@@ -124,6 +124,7 @@ class Help : public ::testing::Test {
     w->show();
     // The board has the keys' focus, as a reader's cell needs.
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QCoreApplication::processEvents();  // the reader has come to the board
     w->help().setSentenceTime(std::chrono::milliseconds(10));
     QObject::connect(w->StatusBar1, &QStatusBar::messageChanged, [this](const QString& text) {
       if (!text.isEmpty()) shown << text;

@@ -125,6 +125,50 @@ TEST_F(InputWindow, TheSolveIsSaidOnceAtTheEditBeforeItsLabel) {
   EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Имя игрока")) << "coming back, the edit says its label";
 }
 
+// A screen reader reads the line at the cursor, split where the text's
+// attributes change: the runs it finds from the start must reach the end of
+// the name, and the selection and the line hold the whole of it.
+TEST_F(InputWindow, AReaderGetsTheWholeOfferedNameSelectedAndItsLine) {
+  const auto harness = makeWindow();
+  TfrmInput& d = *harness->get();
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(QTest::qWaitFor([&d] { return d.UserNameText->hasSelectedText(); }));
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(d.UserNameText)->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString name = QStringLiteral("Игрок");
+  ASSERT_EQ(text->characterCount(), name.size());
+  EXPECT_EQ(text->text(0, text->characterCount()), name);
+
+  int start = -1, end = -1;
+  ASSERT_EQ(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(text->text(start, end), name) << "the selection, from " << start << " to " << end;
+
+  for (const int at : {0, 2, -2}) {
+    EXPECT_EQ(text->textAtOffset(at, QAccessible::LineBoundary, &start, &end), name) << "at " << at;
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, name.size());
+  }
+  // As a reader walks the runs: each from the offset it asks at.
+  int reached = 0;
+  for (int offset = 0; offset < text->characterCount(); offset = std::max(end, offset + 1)) {
+    text->attributes(offset, &start, &end);
+    EXPECT_LE(start, offset);
+    reached = std::max(reached, end);
+  }
+  EXPECT_EQ(reached, name.size()) << "the attribute runs stop short of the name's end";
+
+  // Typed text and a text a reader puts in reach the edit, and it tells
+  // of them with its text.
+  QTest::keyClicks(d.UserNameText, QStringLiteral("Cat"));
+  EXPECT_EQ(text->text(0, -1), QStringLiteral("Cat"));
+  QAccessible::queryAccessibleInterface(d.UserNameText)->editableTextInterface()->insertText(1, QStringLiteral("кин"));
+  EXPECT_EQ(d.UserNameText->text(), QStringLiteral("Cкинat"));
+  EXPECT_EQ(text->cursorPosition(), 4);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(d.UserNameText)->text(QAccessible::Value), QStringLiteral("Cкинat"));
+}
+
 TEST_F(InputWindow, ADefaultNameComesFromTheLanguageOrIsBuiltIn) {
   struct Case {
     const char* what;

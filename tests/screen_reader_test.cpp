@@ -237,7 +237,12 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       EXPECT_TRUE(w->ParentPanel->hasFocus()) << "the board has the focus again";
       QCoreApplication::processEvents();  // the reader follows the focus back
       ASSERT_FALSE(focused.empty());
-      EXPECT_EQ(last().name, QStringLiteral("Новая игра. Ходов 0"));
+      // Coming back from the window, a reader reads the board and the
+      // cell's row before the cell: the new game is the board's name then,
+      // and the cell says only itself.
+      EXPECT_EQ(accessible(w->ParentPanel)->text(QAccessible::Name), QStringLiteral("Новая игра. Ходов 0"));
+      EXPECT_EQ(last().name, w->ParentPanel->cellName(last().row, last().column));
+      EXPECT_FALSE(last().description.contains(QStringLiteral("Новая игра")));
     } else {
       // A reader that finds two focus events waiting speaks the later
       // alone: the solve is told with the new game; then it is over, and
@@ -404,7 +409,51 @@ TEST_F(ScreenReader, ATileKeyTakesTheFocusBackToTheBoardAndIsToldThereOnce) {
   QCoreApplication::processEvents();  // the board's own focus-in has had its turn
   ASSERT_EQ(focused.size(), 1u) << "told once, where the reader was";
   EXPECT_EQ(std::pair(last().row, last().column), std::pair(0, 0));
-  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 7"));
+  // Coming from the button, a reader reads the board and the cell's row
+  // before the cell: the move is the board's name meanwhile, and the cell
+  // says itself and the count.
+  QAccessibleInterface* board = accessible(w->ParentPanel);
+  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("4 вправо, 7"));
+  EXPECT_EQ(last().name, QStringLiteral("Ряд 1, столбец 1, фишка 1"));
+  EXPECT_EQ(last().description, QStringLiteral("на своём месте. Ходов 7"));
+  // The focus leaving, the next move or the next arrow, and the board is
+  // itself again.
+  const QString own = QStringLiteral("Игровое поле");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "the focus has left";
+  key(Qt::Key_Backtab);
+  ASSERT_TRUE(w->ParentPanel->hasFocus());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "nothing told: Tab back reads the board";
+  key(Qt::Key_Tab);
+  key(Qt::Key_4, QStringLiteral("4"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(board->text(QAccessible::Name), QStringLiteral("4 влево, 8"));
+  key(Qt::Key_4, QStringLiteral("4"));
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "the next move";
+  EXPECT_EQ(last().name, QStringLiteral("4 вправо, 9")) << "on the board, the move is told at the cell";
+  key(Qt::Key_Tab);
+  key(Qt::Key_4, QStringLiteral("4"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(board->text(QAccessible::Name), QStringLiteral("4 влево, 10"));
+  key(Qt::Key_Right);
+  EXPECT_EQ(board->text(QAccessible::Name), own) << "the next arrow";
+}
+
+TEST_F(ScreenReader, ASolveByAKeyOnAButtonIsToldFirstThenOnlyTheNewGame) {
+  start(tile15BesideTheHole);
+  w->RecordNum.fill(1);  // a full table: no name entry
+  MoveCount = 6;
+  key(Qt::Key_Tab);
+  ASSERT_FALSE(w->ParentPanel->hasFocus());
+  sendKey(w.window.get(), Qt::Key_5, Qt::KeypadModifier, 0, QStringLiteral("5"));  // tile 15
+  ASSERT_TRUE(w->ParentPanel->hasFocus());
+  QCoreApplication::processEvents();
+  QAccessibleInterface* board = accessible(w->ParentPanel);
+  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0"); }))
+      << "once the reader has had the solve, the board holds no old solve: "
+      << board->text(QAccessible::Name).toStdString();
 }
 
 TEST_F(ScreenReader, TheFocusBackOnTheBoardSaysItsCellNotWhatWasToldBefore) {
@@ -446,6 +495,7 @@ TEST_F(ScreenReader, ALanguageChosenMeanwhileIsTheOneTheBoardSpeaksWhenTheFocusC
   main.show();
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QCoreApplication::processEvents();  // the reader has come to the board
   setBoard(main, tile4BesideTheHole);
   main.RecolorTiles();
   MoveCount = 3;

@@ -4,7 +4,9 @@
 # AT-SPI bus. tools/e2e/orca_play.py plays it from the keyboard and checks
 # what Orca said, read from Orca's debug file; in Russian (Orca in a Russian
 # locale, in its default desktop layout) and in English (its laptop layout).
-# Usage: tools/e2e/orca.sh GAME [LANGUAGE...]   (languages: ru en; both by default)
+# Usage: tools/e2e/orca.sh GAME [LANGUAGE[:LAYOUT]...]   (languages: ru en;
+# layouts: desktop laptop; Russian in the desktop layout and English in the
+# laptop one by default)
 set -euo pipefail
 game=$(realpath "$1")
 shift
@@ -98,18 +100,24 @@ stop_orca() {
 orca_ended() { [ ! -e "/proc/$orca_pid" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$orca_pid/stat"; }
 
 status=0
-for lang in "${languages[@]}"; do
+for pair in "${languages[@]}"; do
+  lang=${pair%%:*} layout=${pair#*:}
   case $lang in
     # Russian in Orca's default layout, English in its laptop layout.
-    ru) locale=ru_RU.UTF-8 name=Russian layout=desktop ;;
-    en) locale=C.UTF-8 name=English layout=laptop ;;
+    ru) locale=ru_RU.UTF-8 name=Russian default=desktop ;;
+    en) locale=C.UTF-8 name=English default=laptop ;;
     *) echo "orca: no language $lang" >&2; exit 2 ;;
+  esac
+  [ "$layout" != "$pair" ] || layout=$default
+  case $layout in
+    desktop | laptop) ;;
+    *) echo "orca: no layout $layout" >&2; exit 2 ;;
   esac
   echo "orca: $name, Orca's $layout layout"
   orca_settings "$layout"
-  debug=$e2e_tmp/orca-$lang.debug
+  debug=$e2e_tmp/orca-$lang-$layout.debug
   LC_ALL=$locale LANG=$locale "${orca_namespace[@]}" /usr/bin/python3 "$here/orca_launch.py" "$debug" \
-    >"$e2e_tmp/orca-$lang.out" 2>&1 &
+    >"$e2e_tmp/orca-$lang-$layout.out" 2>&1 &
   orca_pid=$!
   e2e_pids+=("$orca_pid")
   # Ready once it has said that it is on.
@@ -120,14 +128,14 @@ for lang in "${languages[@]}"; do
     status=1
     continue
   fi
-  mkdir -p "$e2e_tmp/$lang"
-  KVADRON_ORCA_LAYOUT=$layout /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang" \
+  mkdir -p "$e2e_tmp/$lang-$layout"
+  KVADRON_ORCA_LAYOUT=$layout /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang-$layout" \
     || status=1
   # A copy of what Orca said, and of its whole debug file with its times,
   # for a look after a failure.
   if [ -n "${KVADRON_ORCA_LOG_DIR:-}" ]; then
-    mkdir -p "$KVADRON_ORCA_LOG_DIR" && grep -a 'SPEECH OUTPUT' "$debug" >"$KVADRON_ORCA_LOG_DIR/orca-$lang.speech" || true
-    cp "$debug" "$KVADRON_ORCA_LOG_DIR/orca-$lang.debug" || true
+    mkdir -p "$KVADRON_ORCA_LOG_DIR" && grep -a 'SPEECH OUTPUT' "$debug" >"$KVADRON_ORCA_LOG_DIR/orca-$lang-$layout.speech" || true
+    cp "$debug" "$KVADRON_ORCA_LOG_DIR/orca-$lang-$layout.debug" || true
   fi
   stop_orca
 done

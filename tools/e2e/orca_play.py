@@ -40,10 +40,13 @@ TEXTS = {
         "locale": "ru_RU.UTF-8",
         "player": "Слепой Кот",
         "title": r"Квадрон v3\.3",
+        "frame": r"Квадрон v3\.3 рамка\.?",  # what Orca says of the window as it comes back
         "moved": r"^{tile} (влево|вправо|вверх|вниз), {count}(?!\d)",
         "not_moved": r"Фишка {tile} не рядом с пустой клеткой",
         "solved": r"Собрано\D*(?<!\d){count}(?!\d)",
         "new_game": r"Новая игра",
+        "hint": r"^Подсказка\D*\d+",
+        "helped": r"С подсказкой игра не входит в рекорды",
         "count": r"[Хх]одов\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Игровое поле|Ряд \d, столбец \d",
         "cell": r"Ряд {row}, столбец {column}, (фишка \d+|пусто)",
@@ -64,6 +67,7 @@ TEXTS = {
         "licence_buttons": ["Закрыть"],
         "entry": r"Поздравляю",
         "entry_edit": r"Имя игрока",
+        "offered": r"(?<!\w)Игрок(?!\w).*выделен",  # the offered name, whole, selected
         "entry_buttons": ["Закрыть"],
     },
     "en": {
@@ -72,10 +76,13 @@ TEXTS = {
         "locale": "C.UTF-8",
         "player": "Blind Cat",
         "title": r"Kvadron v3\.3",
+        "frame": r"Kvadron v3\.3 frame\.?",
         "moved": r"^{tile} (left|right|up|down), {count}(?!\d)",
         "not_moved": r"Tile {tile} is not next to the empty cell",
         "solved": r"Solved in {count} moves",
         "new_game": r"New game",
+        "hint": r"^Hint\D*\d+",
+        "helped": r"A game with help enters no record",
         "count": r"[Mm]oves\D{{0,20}}(?<!\d){count}(?!\d)",
         "board": r"Board|Row \d, column \d",
         "cell": r"Row {row}, column {column}, (tile \d+|empty)",
@@ -96,6 +103,7 @@ TEXTS = {
         "licence_buttons": ["Close"],
         "entry": r"Congratulations",
         "entry_edit": r"Player name",
+        "offered": r"\bPlayer\b.*selected",
         "entry_buttons": ["Close"],
     },
 }
@@ -523,6 +531,11 @@ def reach(game, speech, cell):
         speech.settle(quiet=0.3)
 
 
+# When the last tile key passed on by Orca was pressed: what follows it is
+# timed from there, not from the key that asked Orca to pass it on.
+pressed_at = [None]
+
+
 def move_and_wait(game, board, tile, last=False, away=False):
     """Presses the tile's key (Space at its cell, see by_space; a keypad key
     passed on by Orca in its desktop layout); waits until the board shows
@@ -541,6 +554,7 @@ def move_and_wait(game, board, tile, last=False, away=False):
         key(PASS_ON)
         said.wait(r".", mark, 5)
         said.settle(quiet=0.3, seconds=5)
+        pressed_at[0] = time.monotonic()
         key(tile_key(tile))
     elif tile >= 11:
         keypad(tile_key(tile))
@@ -618,8 +632,10 @@ def play(game, speech, t, sample_far_and_count, first=1):
             reach(game, speech, board.index(tile))
         mark = speech.mark()
         began = time.monotonic()
+        pressed_at[0] = None
         board = move_and_wait(game, board, tile, last)
         if last:
+            began = pressed_at[0] or began
             every_move_spoken(unspoken, len(moves) - SPOKEN_FIRST - 2, missed_in_row >= 3)
             if heard:
                 notice("speech from the key to the count: median %.2f s, 90th percentile %.2f s over %d moves"
@@ -698,11 +714,34 @@ def tab_away_then_tile(game, speech, t):
     tile = min(near) if DESKTOP else near[0]
     mark = speech.mark()
     board = move_and_wait(game, board, tile, away=True)
-    speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile,
-                         moved_pattern(t, board, tile, 1), mark)
+    pattern = moved_pattern(t, board, tile, 1)
+    if speech.expect("Tab, then a tile key: Orca says tile %d moved, with the count" % tile, pattern, mark):
+        speech.settle(quiet=0.4)
+        first_words("Tab, then a tile key", speech.since(mark), pattern, t, HEARD_P90)
     check("Tab, then a tile key: a cell of the board has the focus again",
           wait_for(lambda: focused_cell(game), 5) is not None)
     return 1
+
+
+def first_words(what, said, pattern, t, limit):
+    """A check that the first words Orca said after the key's echo (and
+    the window's title, which Orca says of any window that comes back) match,
+    and that they end within `limit` seconds of speech from the key, the
+    window's title left out."""
+    words = [text for text in said if not ECHO.fullmatch(text) and not re.fullmatch(t["frame"], text)]
+    heard = heard_until(said, pattern) or []
+    title = [text for text in heard if re.fullmatch(t["frame"], text)]
+    seconds = spoken_seconds(heard, t["lang"]) if heard else float("inf")
+    own = seconds - spoken_seconds(title, t["lang"])
+    notice("%s: %.2f s of speech up to %r, %.2f s without the window's title"
+           % (what, seconds, heard[-1] if heard else None, own))
+    check("%s: the first words are the game's, within %.1f s of speech from the key, the window's title "
+          "left out (%.2f s)" % (what, limit, own),
+          bool(words) and re.search(pattern, words[0]) is not None and own <= limit, " | ".join(said))
+
+
+# Orca's echo of a key: its name and a space.
+ECHO = re.compile(r"[^.,]{1,20} ")
 
 
 def enter_closes(game, speech, t, what, open_keys, title_key, first_key):
@@ -777,9 +816,9 @@ def game_with_entry(game_path, t, speech, work):
         speech.settle()
         said = speech.since(mark)
         order = [next((i for i, text in enumerate(said) if re.search(p, text)), None)
-                 for p in (t["entry"], solved, t["entry_edit"])]
-        check("the name entry: Orca says its title, then the solve once, then the edit",
-              None not in order and order == sorted(order)
+                 for p in (t["entry"], solved, t["entry_edit"], t["offered"])]
+        check("the name entry: Orca says its title, then the solve once, then the edit, then the whole "
+              "offered name selected", None not in order and order == sorted(order)
               and sum(len(re.findall(solved, text)) for text in said) == 1, " | ".join(said))
         transcript.append(" | ".join(said))
         tab_through(speech, t, "Name entry", t["entry_buttons"])
@@ -798,8 +837,10 @@ def game_with_entry(game_path, t, speech, work):
         began = time.monotonic()
         key("Return")
         check("the name entry: Enter closes it", no_dialog(game))
-        timed_check("after the name entry: Orca says \"New game\" from Enter", speech.timed(t["new_game"], mark, began, 30),
-                    limit, speech, mark)
+        if timed_check("after the name entry: Orca says \"New game\" from Enter",
+                       speech.timed(t["new_game"], mark, began, 30), limit, speech, mark):
+            speech.settle(quiet=0.7)
+            first_words("after the name entry", speech.since(mark), t["new_game"], t, HEARD_P90)
         status = game.end()
         check("the game closes on SIGTERM with status 0", status == 0, str(status))
         key_text = saved_key(config)
@@ -864,6 +905,15 @@ def games_in_a_row(game_path, t, speech, work):
         num_lock_on(speech, t)
         for number in range(1, games + 1):
             what = "full table, game %d of %d" % (number, games)
+            # The second game is a helped one: F2 at its start.
+            helped = number == 2
+            if helped:
+                speech.settle()
+                mark = speech.mark()
+                key("F2")
+                hint = speech.expect("%s: F2, Orca says the hint" % what, t["hint"], mark)
+                check("%s: the hint is told with no symbol Orca names" % what,
+                      hint is not None and not NAMED.search(hint), hint or "")
             count, mark, began, times = play(game, speech, t, False)
             medians.append(median(times))
             notice("%s: key to speech, median %.2f s, %.2f to %.2f s over %d moves"
@@ -874,6 +924,9 @@ def games_in_a_row(game_path, t, speech, work):
                             speech.timed(pattern, mark, began, 30), prompt(times), speech, mark)
             speech.settle()
             said = speech.since(mark)
+            if helped:
+                check("%s: the solve says a game with help enters no record" % what,
+                      any(re.search(t["helped"], text) for text in said), " | ".join(said))
             last_move = t["moved"].format(tile=r"\d+", row=r"\d", column=r"\d", count=count)
             a_cell = t["cell"].format(row=r"\d", column=r"\d")
             check("%s: the new game is told in no words of a cell" % what,
