@@ -57,6 +57,13 @@ BoardPanel* makeBoard(QWidget* parent) {
   return board;
 }
 
+// The clock the demonstration is paced on, the program's own where the
+// settings name none: the speech tells its slides by the same clock.
+std::function<qint64()> demonstrationClock(MainSettings& settings) {
+  if (!settings.helpTimes.clock) settings.helpTimes.clock = systemHelpClock();
+  return [clock = settings.helpTimes.clock] { return qint64(clock->now().count()); };
+}
+
 }  // namespace
 
 QString applicationTitle() { return appTitle; }
@@ -89,7 +96,7 @@ TfrmMain::TfrmMain(MainSettings settings)
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QuietProgressBar(frame_->Panel)),
       StatusBar1(new StatusBar(frame_->Panel)),
-      speech_(ParentPanel, lblXod, settings.frameClock),
+      speech_(ParentPanel, lblXod, demonstrationClock(settings)),
       texts_{builtInText(lang::EndWithoutSavingText), builtInText(lang::DamagedFileText),
              builtInText(lang::DamagedFileCaption)},
       settings_(std::move(settings)) {
