@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,13 @@
 #include "solver/tables.h"
 #include "solver/tables_file.h"
 #include "tests/temp_folder.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using solver::Board;
 
@@ -397,6 +405,55 @@ TEST(SolverTables, TablesAreKeptOnlyWhereTheFolderCanBeWrittenWithRoomToSpare) {
     EXPECT_EQ(solver::tables_file::roomFor(6 * MiB, row.available, row.capacity), row.room)
         << row.available << " of " << row.capacity;
 }
+
+#ifndef _WIN32
+// A cache folder the player may not write to: each start builds the tables
+// for its own run and says so once, never that they are kept. Root writes
+// into any folder, so the start runs in a child process as the user nobody.
+TEST(SolverTables, AFolderThatCannotBeWrittenIsSaidOnceAndKeepsNothing) {
+  TempFolder folder;
+  const auto locked = folder.path() / "kvadron";
+  std::filesystem::create_directories(locked);
+  using std::filesystem::perms;
+  std::filesystem::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                  perms::others_read | perms::others_exec);
+  std::filesystem::permissions(locked, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec);
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+         setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0))
+      _exit(3);
+    // What a start says comes before its build, which the test has no need of.
+    std::stop_source stop;
+    std::string told;
+    solver::loadOrBuildTables(locked, stop.get_token(), nullptr, [&](const std::string& notKept) {
+      told += solver::buildingMessage(locked, notKept) + "\n";
+      stop.request_stop();
+    });
+    const bool sent = write(pipeEnds[1], told.data(), told.size()) == ssize_t(told.size());
+    _exit(sent ? 0 : 4);
+  }
+  close(pipeEnds[1]);
+  std::string told;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, std::size_t(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with " << status;
+  EXPECT_EQ(told, "kvadron-solve: building the solver's tables (for this run only: " + locked.string() +
+                      " cannot be written)\n");
+  EXPECT_TRUE(std::filesystem::is_empty(locked)) << "nothing was left in it";
+}
+#endif
 
 #ifndef _WIN32
 TEST(SolverTables, CacheFolderFollowsTheXdgRules) {
