@@ -557,3 +557,37 @@ TEST(SolveTool, QuotesABadWordShortAndEscapedAndSkipsAByteOrderMark) {
   EXPECT_EQ(solver::solveLines(tables(), in, out, err), 1);
   EXPECT_EQ(err.str(), "kvadron-solve: line 2: \"\\xef\\xbb\\xbf1\" is not a whole number\n");
 }
+
+// The benchmark's boards from a file: every board in order, or the file
+// refused as a whole with the first bad line named.
+TEST(SolveTool, ReadsAFileOfBoardsOrRefusesItAtItsFirstBadLine) {
+  TempFolder folder;
+  const std::string goal = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0", nine = "5 1 2 3 9 6 7 4 13 10 11 8 0 14 15 12";
+  const auto good = folder.write("good.txt", "\xEF\xBB\xBF" + nine + "\r\n\n  \t\n" + goal);
+  const solver::BoardFile read = solver::readBoardFile(good);
+  EXPECT_EQ(read.error, "");
+  ASSERT_EQ(read.boards.size(), 2u) << "a byte-order mark, a CR LF, blank lines and no last line end";
+  EXPECT_EQ(read.boards[0], (Board{5, 1, 2, 3, 9, 6, 7, 4, 13, 10, 11, 8, 0, 14, 15, 12}));
+  EXPECT_EQ(read.boards[1], solver::goalBoard());
+
+  const struct Row {
+    const char* name;
+    std::string bytes;
+    std::string error;  // after the file's name
+  } rows[] = {
+      {"short.txt", goal + "\n1 2 3\n" + nine + "\n", ": line 2: 16 numbers expected, 3 found"},
+      {"odd.txt", "\n2 1 3 4 5 6 7 8 9 10 11 12 13 14 15 0\n",
+       ": line 2: no slides can solve this board (its tiles are in an odd order)"},
+      {"index.txt", "1 " + goal + "\n", ": line 1: 16 numbers expected, 17 found"},
+      {"word.txt", nine + "\n" + goal + " x\n", ": line 2: \"x\" is not a whole number"},
+      {"empty.txt", "\n \n", " holds no board"},
+  };
+  for (const Row& row : rows) {
+    const auto file = folder.write(row.name, row.bytes);
+    const solver::BoardFile refused = solver::readBoardFile(file);
+    EXPECT_EQ(refused.error, file.string() + row.error) << row.name;
+    EXPECT_TRUE(refused.boards.empty()) << row.name << ": none of its boards";
+  }
+  const auto missing = folder.path() / "missing.txt";
+  EXPECT_EQ(solver::readBoardFile(missing).error, missing.string() + " cannot be read");
+}
