@@ -194,7 +194,8 @@ void TfrmMain::showCount() {
 void TfrmMain::recolor(BevelPanel* tile) {
   const bool home = onHomeCell(tile);
   tile->setCaptionColor(home ? TrueColor : FalseColor);
-  speech_.describePlace(tile, home);
+  // The shuffle's steps are told to no reader: its end describes every tile.
+  if (GameState != QLatin1String("newgame")) speech_.describePlace(tile, home);
 }
 
 namespace {
@@ -328,6 +329,7 @@ void TfrmMain::NewGame() {
   }
   quiet.reset();
   GameState = QStringLiteral("playgame");
+  for (BevelPanel* tile : tiles) speech_.describePlace(tile, onHomeCell(tile));
   ProgressBar->setProgress(0);
   btnNew->setEnabled(true);
   help_->newGame(boardOf(*this));
