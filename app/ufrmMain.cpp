@@ -161,9 +161,8 @@ TfrmMain::TfrmMain(MainSettings settings)
     throw;
   }
   setApplicationTitle(builtInTitle);
-  // Qt's texts in the desktop's language until a language names its own.
-  useQtTranslations(QString());
-  ApplyLanguage(LngNum);
+  // Qt's texts follow the language; without one, the desktop's.
+  if (!ApplyLanguage(LngNum)) useQtTranslations(QString());
   SortRecords();
   NewGame();
 }
