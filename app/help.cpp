@@ -15,15 +15,19 @@
 
 namespace {
 
-// The program's clock: Qt's timers.
-class QtClock final : public HelpClock {
+class SystemClock final : public HelpClock {
  public:
   void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> then) override {
     QTimer::singleShot(delay, context, std::move(then));
   }
+  std::chrono::milliseconds now() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  }
 };
 
 }  // namespace
+
+std::shared_ptr<HelpClock> systemHelpClock() { return std::make_shared<SystemClock>(); }
 
 PlayerHelp::PlayerHelp(std::filesystem::path cacheFolder, BoardView view, bool enabled, HelpTimes times,
                        QObject* parent)
@@ -31,7 +35,7 @@ PlayerHelp::PlayerHelp(std::filesystem::path cacheFolder, BoardView view, bool e
       view_(std::move(view)),
       enabled_(enabled),
       times_(std::move(times)),
-      clock_(times_.clock ? times_.clock : std::make_shared<QtClock>()),
+      clock_(times_.clock ? times_.clock : systemHelpClock()),
       search_(std::move(cacheFolder)),
       texts_{builtInText(lang::MovesText),    builtInText(lang::SolvedInText), builtInText(lang::ShortestText),
              builtInText(lang::HintText),     builtInText(lang::HelpedText),   builtInText(lang::SearchingText),
@@ -202,8 +206,10 @@ QStringList PlayerHelp::helpSentences(const SolveReport& solve) const {
 
 void PlayerHelp::showInTurn(const QStringList& sentences) {
   const unsigned turn = ++shown_;
-  for (qsizetype i = 0; i < sentences.size(); ++i)
-    QTimer::singleShot(sentenceTime_ * i, this, [this, turn, text = sentences[i]] {
+  if (sentences.isEmpty()) return;
+  emit showStatus(sentences.front());
+  for (qsizetype i = 1; i < sentences.size(); ++i)
+    clock_->after(times_.sentence * i, this, [this, turn, text = sentences[i]] {
       if (shown_ == turn) emit showStatus(text);
     });
 }

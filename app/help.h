@@ -76,11 +76,10 @@ class PlayerHelp : public QObject {
   // The help's sentences of the solve: "The shortest solution is 52 moves."
   // (once known) and, for a helped game, that it enters no record.
   QStringList helpSentences(const SolveReport& solve) const;
-  // Shows the sentences in the status bar one after the other, as the bar
-  // holds about one; the last stays.
+  // Shows the sentences in the status bar one after the other, the first at
+  // once and each for its time (HelpTimes), as the bar holds about one; the
+  // last stays. Anything the help shows later ends the turn.
   void showInTurn(const QStringList& sentences);
-  // How long each of them is shown.
-  void setSentenceTime(std::chrono::milliseconds time) { sentenceTime_ = time; }
   // The shortest solution's length of the game's first board, once known.
   std::optional<int> shortest() const { return search_.shortest(); }
   // The search behind the help.
@@ -124,11 +123,10 @@ class PlayerHelp : public QObject {
   std::vector<int> demonstration_;
   std::size_t next_ = 0;
   bool demonstrating_ = false;
-  bool stepping_ = false;  // the demonstration's own slide is under way
-  unsigned steps_ = 0;     // counts the demonstrations: an older one's steps do nothing
-  int lit_ = 0;            // the tile drawn in the hint's colour, 0 for none
-  unsigned lights_ = 0;    // counts the hints' lights: a newer one outlives the older's timer
-  std::chrono::milliseconds sentenceTime_{2500};
+  bool stepping_ = false;       // the demonstration's own slide is under way
+  unsigned steps_ = 0;          // counts the demonstrations: an older one's steps do nothing
+  int lit_ = 0;                 // the tile drawn in the hint's colour, 0 for none
+  unsigned lights_ = 0;         // counts the hints' lights: a newer one outlives the older's timer
   unsigned shown_ = 0;          // counts what the help showed: a newer message ends a turn of sentences
   unsigned requests_ = 0;       // counts the requests: only the last one's answer and word count
   bool waiting_ = false;        // the last request waits for its answer

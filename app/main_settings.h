@@ -29,6 +29,7 @@ struct MainSettings {
   // the search comes in between.
   bool help = true;
   std::filesystem::path solverCache;
-  // The help's times and the clock they are counted on (empty: Qt's timers).
+  // The help's times and the clock they are counted on (empty: the
+  // program's own), which also paces what the demonstration tells a reader.
   HelpTimes helpTimes;
 };

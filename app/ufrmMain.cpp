@@ -57,6 +57,13 @@ BoardPanel* makeBoard(QWidget* parent) {
   return board;
 }
 
+// The clock the demonstration is paced on, the program's own where the
+// settings name none: the speech tells its slides by the same clock.
+std::function<qint64()> demonstrationClock(MainSettings& settings) {
+  if (!settings.helpTimes.clock) settings.helpTimes.clock = systemHelpClock();
+  return [clock = settings.helpTimes.clock] { return qint64(clock->now().count()); };
+}
+
 }  // namespace
 
 QString applicationTitle() { return appTitle; }
@@ -89,7 +96,7 @@ TfrmMain::TfrmMain(MainSettings settings)
       lblXod(makePanel(frame_->Panel, "lblXod", QRect(132, 319, 120, 20), BevelPanel::Bevel::Lowered)),
       ProgressBar(new QuietProgressBar(frame_->Panel)),
       StatusBar1(new StatusBar(frame_->Panel)),
-      speech_(ParentPanel, lblXod, settings.frameClock),
+      speech_(ParentPanel, lblXod, demonstrationClock(settings)),
       texts_{builtInText(lang::EndWithoutSavingText), builtInText(lang::DamagedFileText),
              builtInText(lang::DamagedFileCaption)},
       settings_(std::move(settings)) {
@@ -154,9 +161,8 @@ TfrmMain::TfrmMain(MainSettings settings)
     throw;
   }
   setApplicationTitle(builtInTitle);
-  // Qt's texts in the desktop's language until a language names its own.
-  useQtTranslations(QString());
-  ApplyLanguage(LngNum);
+  // Qt's texts follow the language; without one, the desktop's.
+  if (!ApplyLanguage(LngNum)) useQtTranslations(QString());
   SortRecords();
   NewGame();
 }
@@ -187,7 +193,8 @@ void TfrmMain::showCount() {
 void TfrmMain::recolor(BevelPanel* tile) {
   const bool home = onHomeCell(tile);
   tile->setCaptionColor(home ? TrueColor : FalseColor);
-  speech_.describePlace(tile, home);
+  // The shuffle's steps are told to no reader: its end describes every tile.
+  if (GameState != QLatin1String("newgame")) speech_.describePlace(tile, home);
 }
 
 namespace {
@@ -321,6 +328,7 @@ void TfrmMain::NewGame() {
   }
   quiet.reset();
   GameState = QStringLiteral("playgame");
+  for (BevelPanel* tile : tiles) speech_.describePlace(tile, onHomeCell(tile));
   ProgressBar->setProgress(0);
   btnNew->setEnabled(true);
   help_->newGame(boardOf(*this));

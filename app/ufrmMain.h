@@ -39,8 +39,9 @@ class TfrmMain : public QWidget, public GameData {
   explicit TfrmMain(MainSettings settings = {});
   ~TfrmMain() override;
 
-  // Puts language `number` of the language file into this window's texts.
-  void ApplyLanguage(int number);
+  // Puts language `number` of the language file into this window's texts;
+  // false when the file holds no such language.
+  bool ApplyLanguage(int number);
   // The language file every window reads.
   const std::filesystem::path& languageFile() const { return languageFile_; }
   // The setter of every target of MainKeys.

@@ -34,14 +34,16 @@ TextTargets TfrmMain::textTargets() {
   return targets;
 }
 
-void TfrmMain::ApplyLanguage(int number) {
-  if (!applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) return;
-  hints_->refresh();
+bool TfrmMain::ApplyLanguage(int number) {
+  if (!applyWindowTexts(languageFile_, lang::MainKeys, number, textTargets())) return false;
+  // Before the window is first shown, no hint of it is under the pointer.
+  if (isVisible()) hints_->refresh();
   speech_.countChanged(MoveCount);
   for (int n = 1; n <= 15; ++n) speech_.describePlace(tile(n), onHomeCell(tile(n)));
   ParentPanel->allCellsChanged();
   // Qt's own texts (the colour dialog, message box buttons) follow.
   useQtTranslations(QString::fromStdString(lang::languageLocale(languageFile_, number)));
+  return true;
 }
 
 DialogServices TfrmMain::dialogServices() {

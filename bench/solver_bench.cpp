@@ -2,8 +2,11 @@
 // (reference_solver.h), on boards made as the game makes them and on hard
 // random ones, one board of each in turn: time, boards generated and
 // resident memory side by side; and the tables' build time and peak.
-// Usage: taskset -c N bench_solver [--boards N] [--hard]
+// Usage: taskset -c N bench_solver [--boards N] [--hard] [--file FILE]
 //   --boards N   boards in each set (default 100)
+//   --file FILE  the boards of FILE instead of the three sets, one a line
+//                as kvadron-solve reads them (a published set of boards,
+//                say); a bad line refuses the file before anything is run
 //   --hard       adds two boards known to need 80 slides, tens of seconds
 //                each on one core
 //   --list       prints the boards of the three sets instead, one a line
@@ -23,6 +26,7 @@
 
 #include "bench/reference_solver.h"
 #include "solver/search.h"
+#include "solver/solve_tool.h"
 #include "solver/tables.h"
 
 namespace {
@@ -114,13 +118,28 @@ void compare(const char* name, const std::vector<solver::Board>& boards, const s
 int main(int argc, char** argv) {
   int count = 100;
   bool hard = false, list = false;
+  const char* boardFile = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--hard") == 0)
+    if (std::strcmp(argv[i], "--hard") == 0) {
       hard = true;
-    else if (std::strcmp(argv[i], "--list") == 0)
+    } else if (std::strcmp(argv[i], "--list") == 0) {
       list = true;
-    else if (std::strcmp(argv[i], "--boards") == 0 && i + 1 < argc)
+    } else if (std::strcmp(argv[i], "--boards") == 0 && i + 1 < argc) {
       count = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+      boardFile = argv[++i];
+    } else {
+      std::fprintf(stderr, "bench_solver: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  solver::BoardFile fromFile;
+  if (boardFile) {
+    fromFile = solver::readBoardFile(boardFile);
+    if (!fromFile.error.empty()) {
+      std::fprintf(stderr, "bench_solver: %s\n", fromFile.error.c_str());
+      return 2;
+    }
   }
 
   std::vector<solver::Board> start, midGame, random;
@@ -161,9 +180,13 @@ int main(int argc, char** argv) {
   std::printf("tables held: ours %.1f MB (resident %.1f MB more than before), the reference's %.1f MB (%.1f MB more)\n",
               double(tables->bytes()) / 1e6, withOurs - before, double(reference.bytes()) / 1e6, withBoth - withOurs);
 
-  compare("shuffled from the solved board (the first game)", start, *tables, reference);
-  compare("shuffled from the board as it stands (New in mid-game)", midGame, *tables, reference);
-  compare("drawn evenly from all solvable boards (seeded)", random, *tables, reference);
+  if (boardFile) {
+    compare(boardFile, fromFile.boards, *tables, reference);
+  } else {
+    compare("shuffled from the solved board (the first game)", start, *tables, reference);
+    compare("shuffled from the board as it stands (New in mid-game)", midGame, *tables, reference);
+    compare("drawn evenly from all solvable boards (seeded)", random, *tables, reference);
+  }
   if (hard) {
     // Two of the boards that need 80 slides, the most any board needs.
     compare("two boards that need 80 slides",

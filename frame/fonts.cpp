@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +43,31 @@ bool shippedFontsAdded() {
 #endif
 }
 
+#ifndef _WIN32
+// The face that Qt would draw for `family`: the first of the family and its
+// substitutes that is installed; empty when none is. Asked for alone, it is
+// found at once, where a missing family first in the request costs a search
+// of fontconfig's fallbacks for every style and script, about a
+// millisecond of the start.
+QString installedFace(const QString& family) {
+  static QHash<QString, QString> faces;
+  if (const auto known = faces.constFind(family); known != faces.constEnd()) return *known;
+  const QStringList installed = QFontDatabase::families();
+  QString face;
+  // As installed: Qt keeps the substitutes in lower case.
+  for (const QString& name : QStringList{family} + QFont::substitutes(family))
+    if (const auto at =
+            std::find_if(installed.begin(), installed.end(),
+                         [&name](const QString& one) { return one.compare(name, Qt::CaseInsensitive) == 0; });
+        at != installed.end()) {
+      face = *at;
+      break;
+    }
+  faces.insert(family, face);
+  return face;
+}
+#endif
+
 }  // namespace
 
 QString standInFamily(const QString& family) {
@@ -59,6 +86,9 @@ QFont pixelFont(const QString& family, int pixelSize, bool bold) {
   // With one family the list is made only when a character is missing from
   // the face.
   if (shippedFontsAdded()) font.setFamilies({standInFamily(family)});
+#ifndef _WIN32
+  if (const QString face = installedFace(family); !face.isEmpty()) font.setFamilies({face});
+#endif
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   font.setStyleStrategy(QFont::PreferAntialias);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
+#include "solver/board.h"
 #include "solver/tables.h"
 
 namespace solver {
@@ -22,5 +24,15 @@ std::string buildingMessage(const std::filesystem::path& folder, const std::stri
 // the others are still solved. Returns the exit code: 0 when every line
 // was a solvable board, 1 otherwise.
 int solveLines(const Tables& tables, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The boards of a file, one a line as solveLines() reads them; blank lines
+// are skipped. Either every board in order, or, with none, why the file is
+// refused: it cannot be read, holds no board, or the first bad line, with
+// its number and what is wrong with it.
+struct BoardFile {
+  std::vector<Board> boards;
+  std::string error;
+};
+BoardFile readBoardFile(const std::filesystem::path& file);
 
 }  // namespace solver

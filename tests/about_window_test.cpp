@@ -66,12 +66,10 @@ TEST(AboutWindow, AsBuilt) {
     EXPECT_EQ(l.label->pos(), l.pos);
     EXPECT_GE(l.label->width(), 104);
     EXPECT_EQ(l.label->height(), 31);
-#ifdef _WIN32
-    // The Windows program asks for its shipped stand-in alone.
-    EXPECT_EQ(l.label->font().families(), QStringList({QStringLiteral("Liberation Serif")}));
-#else
-    EXPECT_EQ(l.label->font().family(), QStringLiteral("Times New Roman"));
-#endif
+    // Times New Roman, or its stand-in, asked for alone.
+    EXPECT_TRUE(l.label->font().families() == QStringList({QStringLiteral("Liberation Serif")}) ||
+                l.label->font().families() == QStringList({QStringLiteral("Times New Roman")}))
+        << l.label->font().families().join(u',').toStdString();
     EXPECT_EQ(l.label->font().pixelSize(), 27);
     EXPECT_TRUE(l.label->font().bold());
     EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.color);

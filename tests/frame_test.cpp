@@ -3,6 +3,7 @@
 // layouts they read, and the paint throttle.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include "frame/accelerators.h"
 #include "frame/announce.h"
 #include "frame/app_icon.h"
+#include "frame/fonts.h"
 #include "frame/keyboard_layouts.h"
 #include "frame/native_pointer.h"
 #include "frame/paint_throttle.h"
@@ -288,6 +290,29 @@ TEST(Frame, ThePaintThrottleLetsOneRepaintThroughPerFrameOf16Milliseconds) {
   }
 }
 
+// Each font asks for one face alone, the one its family is drawn in: on
+// Windows the shipped stand-in; elsewhere the face Qt draws for the family
+// with its substitutes (the first of them installed).
+TEST(Frame, EachFontAsksForTheFaceItsFamilyIsDrawnInAlone) {
+  for (const QString& family : {uiFamily, tileFamily, logoFamily})
+    for (const bool bold : {false, true}) {
+      const QFont font = pixelFont(family, 13, bold);
+      const std::string what = family.toStdString() + (bold ? ", bold" : "");
+      ASSERT_EQ(font.families().size(), 1) << what;
+#ifdef _WIN32
+      EXPECT_EQ(font.families().first(), standInFamily(family)) << what;
+#else
+      QFont substituted(family);
+      substituted.setPixelSize(13);
+      substituted.setBold(bold);
+      EXPECT_EQ(font.families().first(), QFontInfo(substituted).family()) << what;
+      EXPECT_EQ(QFontInfo(font).family(), font.families().first()) << what;
+      EXPECT_EQ(QFontInfo(font).bold(), bold) << what;
+#endif
+      EXPECT_EQ(font.pixelSize(), 13);
+    }
+}
+
 TEST(Frame, TheIconFromRawPixelsIsThePicturesOwnPixels) {
   const QIcon icon = applicationIcon();
   const QList<QSize> sizes = {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
@@ -360,7 +385,7 @@ TEST(Frame, TheStatusBarTellsItsNewEmptyNameOnlyWhenItChangesWhileNoHintShows) {
     int told;
   } steps[] = {
       {"", "Строка состояния", 1},
-      {"", "Строка состояния", 0},  // a language applied again changes nothing
+      {"", "Строка состояния", 0},             // a language applied again changes nothing
       {"Начать новую игру", "Status bar", 0},  // the hint is the bar's name meanwhile
       {"", "Status bar", 0},
       {"", "Рядок стану", 1},

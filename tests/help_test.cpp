@@ -7,9 +7,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +63,7 @@ class TestClock final : public HelpClock {
   void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> then) override {
     due_.push_back({now_ + delay, ++order_, context, std::move(then)});
   }
+  std::chrono::milliseconds now() const override { return now_; }
   // Moves the clock on by `by`, calling in their turn what falls due.
   void advance(std::chrono::milliseconds by) {
     const auto until = now_ + by;
@@ -125,7 +125,6 @@ class Help : public ::testing::Test {
     // The board has the keys' focus, as a reader's cell needs.
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
     QCoreApplication::processEvents();  // the reader has come to the board
-    w->help().setSentenceTime(std::chrono::milliseconds(10));
     QObject::connect(w->StatusBar1, &QStatusBar::messageChanged, [this](const QString& text) {
       if (!text.isEmpty()) shown << text;
     });
@@ -286,29 +285,32 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
   // full stop, in words a reader names no symbol of.
   EXPECT_EQ(told.back(), QStringLiteral("Собрано! Ходов 2. Кратчайшее решение, 2 хода. С подсказкой "
                                         "игра не входит в рекорды. Новая игра. Ходов 0"));
+  // One sentence after the other, each for 2.5 s; the last stays.
   const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
-  waitFor([&] { return status() == said.back(); });
-  EXPECT_EQ(shown.mid(shown.size() - 3), said) << "one sentence after the other; the last stays";
+  EXPECT_EQ(status(), said[0]) << "the first at once";
+  for (const auto& [after, now] : {std::pair{2499ms, 0}, {1ms, 1}, {2499ms, 1}, {1ms, 2}, {10000ms, 2}}) {
+    clock->advance(after);
+    EXPECT_EQ(status(), said[now]) << after.count() << " ms later";
+  }
+  EXPECT_EQ(shown.mid(shown.size() - 3), said);
   EXPECT_EQ(MoveCount, 0) << "the next game has begun";
   EXPECT_FALSE(w->help().used()) << "and it is not helped";
 
   // What the help shows after the solve is not overwritten by the solve's
   // later sentences.
-  w->help().setSentenceTime(std::chrono::milliseconds(1500));
   w->RecordNum.fill(0);  // no record, no name entry
   startOn(twoFromSolved);
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
   w->Panel1Click(w->tile(14));
-  w->Panel1Click(w->tile(15));  // solved: its first sentence, the second 1.5 s later
-  QElapsedTimer sinceSolve;
-  sinceSolve.start();
+  w->Panel1Click(w->tile(15));  // solved: its first sentence, the second 2.5 s later
+  ASSERT_EQ(status(), said[0]);
   startOn(oneFromSolved);
   ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));
   press(PlayerHelp::HintKey);
   const QString hint = QStringLiteral("Подсказка: фишка 15. До решения 1 ход.");
   ASSERT_TRUE(waitFor([&] { return status() == hint; }));
-  QTest::qWait(int(std::max<qint64>(0, 1700 - sinceSolve.elapsed())));  // the second sentence's time is over
+  clock->advance(10000ms);  // the solve's later sentences' times are over
   EXPECT_EQ(status(), hint);
 }
 
@@ -332,7 +334,9 @@ TEST_F(Help, AGameAloneToldItsShortestSolutionAndEntersTheRecords) {
   EXPECT_EQ(nameWindowSays, QStringLiteral("Собрано! Ходов 4. Кратчайшее решение, 2 хода. Имя игрока"));
   EXPECT_EQ(w->RecordNum[0], 4);
   const QStringList said = {QStringLiteral("Решено за 4 хода."), QStringLiteral("Кратчайшее решение — 2 хода.")};
-  waitFor([&] { return status() == said.back(); });
+  EXPECT_EQ(status(), said[0]);
+  clock->advance(2500ms);
+  EXPECT_EQ(status(), said[1]);
   EXPECT_EQ(shown.mid(shown.size() - 2), said);
   // The next game played, the solve's sentence is no longer true of the board.
   w->Panel1Click(w->tile(1));
@@ -380,9 +384,16 @@ TEST_F(Help, TheDemonstrationPlaysAShortestSolutionFourSlidesASecondAndItsGameEn
   clock->advance(750ms);
   EXPECT_EQ(MoveCount, 4) << "four slides a second";
   clock->advance(1250ms);  // the last of the nine solves
+  // A reader hears a slide by its tile at most once a second, counted on
+  // the clock that paces the slides: of the first eight, the first and the fifth.
+  QStringList tilesTold;
+  for (const auto& [name, at] : told)
+    if (bool tile = false; name.toInt(&tile), tile) tilesTold << name;
+  EXPECT_EQ(tilesTold, (QStringList{QStringLiteral("13"), QStringLiteral("2")}));
   const QStringList said = {QStringLiteral("Решено за 9 ходов."), QStringLiteral("Кратчайшее решение — 9 ходов."),
                             QStringLiteral("С подсказкой игра не входит в рекорды.")};
-  ASSERT_TRUE(waitFor([&] { return status() == said.back(); }));
+  clock->advance(5000ms);
+  EXPECT_EQ(status(), said.back());
   EXPECT_EQ(shown.mid(shown.size() - 3), said);
   EXPECT_EQ(nameWindows.count, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);

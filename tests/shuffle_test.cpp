@@ -117,18 +117,29 @@ TEST(Shuffle, LeavesALegalBoardReadyToPlay) {
   }
 }
 
-TEST(Shuffle, PracticallyEveryTileIsColouredForItsPlace) {
+// Each tile is coloured for the place the shuffle left it on, and its cell
+// tells a reader whether that is its own.
+TEST(Shuffle, EveryTileIsColouredAndDescribedForItsPlace) {
   MainWindowHarness w;
   w->TrueColor = colorRGB(9, 9, 9);
   w->FalseColor = colorRGB(8, 8, 8);
-  w->NewGame();
-  int matching = 0;
-  for (int n = 1; n <= 15; ++n) {
+  for (int game = 0; game < 2; ++game) {
+    w->NewGame();
     const auto cell = boardOf(*w.window);
-    const bool atHome = cell[std::size_t(n - 1)] == n;
-    matching += w->tile(n)->captionColor() == (atHome ? w->TrueColor : w->FalseColor) ? 1 : 0;
+    int home = 0;
+    for (int n = 1; n <= 15; ++n) {
+      const bool atHome = cell[std::size_t(n - 1)] == n;
+      home += atHome;
+      EXPECT_EQ(w->tile(n)->captionColor(), atHome ? w->TrueColor : w->FalseColor) << n;
+      // (The cell a reader is at tells the new game first.)
+      const int at = int(std::find(cell.begin(), cell.end(), n) - cell.begin());
+      if (at == w->ParentPanel->readingCell()) continue;
+      const QString described = w->ParentPanel->cellDescription(at);
+      EXPECT_TRUE(described.startsWith(atHome ? QStringLiteral("на своём месте") : QStringLiteral("не на своём месте")))
+          << n << ": " << described.toStdString();
+    }
+    EXPECT_LT(home, 15) << "a shuffled board";
   }
-  EXPECT_EQ(matching, 15);
 }
 
 TEST(Shuffle, TheSameSecondDrawsTheSameWalk) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,13 @@
 #include "solver/tables.h"
 #include "solver/tables_file.h"
 #include "tests/temp_folder.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using solver::Board;
 
@@ -399,6 +407,55 @@ TEST(SolverTables, TablesAreKeptOnlyWhereTheFolderCanBeWrittenWithRoomToSpare) {
 }
 
 #ifndef _WIN32
+// A cache folder the player may not write to: each start builds the tables
+// for its own run and says so once, never that they are kept. Root writes
+// into any folder, so the start runs in a child process as the user nobody.
+TEST(SolverTables, AFolderThatCannotBeWrittenIsSaidOnceAndKeepsNothing) {
+  TempFolder folder;
+  const auto locked = folder.path() / "kvadron";
+  std::filesystem::create_directories(locked);
+  using std::filesystem::perms;
+  std::filesystem::permissions(folder.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                  perms::others_read | perms::others_exec);
+  std::filesystem::permissions(locked, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec);
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+         setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0))
+      _exit(3);
+    // What a start says comes before its build, which the test has no need of.
+    std::stop_source stop;
+    std::string told;
+    solver::loadOrBuildTables(locked, stop.get_token(), nullptr, [&](const std::string& notKept) {
+      told += solver::buildingMessage(locked, notKept) + "\n";
+      stop.request_stop();
+    });
+    const bool sent = write(pipeEnds[1], told.data(), told.size()) == ssize_t(told.size());
+    _exit(sent ? 0 : 4);
+  }
+  close(pipeEnds[1]);
+  std::string told;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, std::size_t(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with " << status;
+  EXPECT_EQ(told, "kvadron-solve: building the solver's tables (for this run only: " + locked.string() +
+                      " cannot be written)\n");
+  EXPECT_TRUE(std::filesystem::is_empty(locked)) << "nothing was left in it";
+}
+#endif
+
+#ifndef _WIN32
 TEST(SolverTables, CacheFolderFollowsTheXdgRules) {
   const char* oldCache = std::getenv("XDG_CACHE_HOME");
   const char* oldHome = std::getenv("HOME");
@@ -499,4 +556,38 @@ TEST(SolveTool, QuotesABadWordShortAndEscapedAndSkipsAByteOrderMark) {
   std::ostringstream out, err;
   EXPECT_EQ(solver::solveLines(tables(), in, out, err), 1);
   EXPECT_EQ(err.str(), "kvadron-solve: line 2: \"\\xef\\xbb\\xbf1\" is not a whole number\n");
+}
+
+// The benchmark's boards from a file: every board in order, or the file
+// refused as a whole with the first bad line named.
+TEST(SolveTool, ReadsAFileOfBoardsOrRefusesItAtItsFirstBadLine) {
+  TempFolder folder;
+  const std::string goal = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0", nine = "5 1 2 3 9 6 7 4 13 10 11 8 0 14 15 12";
+  const auto good = folder.write("good.txt", "\xEF\xBB\xBF" + nine + "\r\n\n  \t\n" + goal);
+  const solver::BoardFile read = solver::readBoardFile(good);
+  EXPECT_EQ(read.error, "");
+  ASSERT_EQ(read.boards.size(), 2u) << "a byte-order mark, a CR LF, blank lines and no last line end";
+  EXPECT_EQ(read.boards[0], (Board{5, 1, 2, 3, 9, 6, 7, 4, 13, 10, 11, 8, 0, 14, 15, 12}));
+  EXPECT_EQ(read.boards[1], solver::goalBoard());
+
+  const struct Row {
+    const char* name;
+    std::string bytes;
+    std::string error;  // after the file's name
+  } rows[] = {
+      {"short.txt", goal + "\n1 2 3\n" + nine + "\n", ": line 2: 16 numbers expected, 3 found"},
+      {"odd.txt", "\n2 1 3 4 5 6 7 8 9 10 11 12 13 14 15 0\n",
+       ": line 2: no slides can solve this board (its tiles are in an odd order)"},
+      {"index.txt", "1 " + goal + "\n", ": line 1: 16 numbers expected, 17 found"},
+      {"word.txt", nine + "\n" + goal + " x\n", ": line 2: \"x\" is not a whole number"},
+      {"empty.txt", "\n \n", " holds no board"},
+  };
+  for (const Row& row : rows) {
+    const auto file = folder.write(row.name, row.bytes);
+    const solver::BoardFile refused = solver::readBoardFile(file);
+    EXPECT_EQ(refused.error, file.string() + row.error) << row.name;
+    EXPECT_TRUE(refused.boards.empty()) << row.name << ": none of its boards";
+  }
+  const auto missing = folder.path() / "missing.txt";
+  EXPECT_EQ(solver::readBoardFile(missing).error, missing.string() + " cannot be read");
 }
