@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -364,23 +365,32 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
 
-void TfrmMain::focusBoard() {
+void TfrmMain::focusBoard() { focusBack(ParentPanel); }
+
+void TfrmMain::focusBack(QWidget* before) {
   if (closed_) return;
   activateWindow();
-  ParentPanel->setFocus();
+  // A button the player pressed from the keyboard keeps the focus, as a
+  // dialog closing leaves it; from anywhere else the board takes it.
+  const bool button = before && before != ParentPanel && isAncestorOf(before) && before->isEnabled() &&
+                      before->isVisible() && before->focusPolicy() != Qt::NoFocus;
+  (button ? before : ParentPanel)->setFocus();
 }
 
 void TfrmMain::btnRecordsClick() {
+  const QPointer<QWidget> before = focusWidget();
   showModal<TfrmRecords>(this, *this, dialogServices());
-  focusBoard();
+  focusBack(before);
 }
 
 void TfrmMain::btnOptionsClick() {
+  const QPointer<QWidget> before = focusWidget();
   showModal<TfrmOptions>(this, *this, dialogServices());
-  focusBoard();
+  focusBack(before);
 }
 
 void TfrmMain::btnHelpClick() {
+  const QPointer<QWidget> before = focusWidget();
   showModal<TfrmAbout>(this, *this, dialogServices());
-  focusBoard();
+  focusBack(before);
 }

@@ -324,15 +324,13 @@ def dialog_opens(session, keys, name, board, back_by_button=False):
         check("%s opens: its own focus comes once" % name, once, step.said())
     step.quiet_otherwise(name + " opens")
     step = press(session, "Escape", 0.8)
-    what = "Escape closes %s: one focus event, on the reader's cell as it is now" % name
-    cells = [n for n in step.focus if is_board(n)]
     if back_by_button:
-        check("Escape closes %s: the reader's cell as it is now, once, last" % name,
-              len(cells) == 1 and shows(cells[0], board) and step.focus[-1] == cells[0], step.said())
-        expected_failure(what, len(step.focus) == 1 and shows(step.focus[0], board), "Qt gives the focus back to "
-                         "the button before the game takes it to the board", step.said())
+        # Opened by Space on its button: the focus goes back there.
+        check("Escape closes %s: one focus event, on «%s», where Space pressed" % (name, back_by_button),
+              step.focus == [back_by_button] and step.raised == 1, step.said())
     else:
-        check(what, len(step.focus) == 1 and shows(step.focus[0], board), step.said())
+        check("Escape closes %s: one focus event, on the reader's cell as it is now" % name,
+              len(step.focus) == 1 and shows(step.focus[0], board), step.said())
     step.quiet_otherwise("Escape closes " + name)
 
 
@@ -391,7 +389,13 @@ def main():
 
         dialog_opens(s, ["F1"], "About", board)
         tabs(s, 5)  # from the board: About, Minimise, Close, New, Records
-        dialog_opens(s, ["space"], "Records", board, back_by_button=True)
+        dialog_opens(s, ["space"], "Records", board, back_by_button="Рекорды")
+        mark = s.mark()
+        tabs(s, 2)  # Options, the board
+        step = Step(s, mark)
+        cells = [n for n in step.focus if is_board(n)]
+        check("Tab from «Рекорды» to the board: the reader's cell as it is now, once",
+              len(cells) == 1 and shows(cells[0], board), step.said())
 
         # F2: the hint, told at the hinted tile's cell.
         step = press(s, "F2", 1.0)
