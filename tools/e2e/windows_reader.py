@@ -6,6 +6,8 @@ Wine does not deliver yet (notifications, property changes).
 
 Usage: windows_reader.py ROOT, with DISPLAY set; ROOT is the Debian root
 whose Wine runs the game from /tmp/game and the client /tmp/uia_client.exe.
+With KVADRON_READER_TRACE=1 each step also prints the game's UiaRaise...
+calls and the client's focus events, as they came.
 
 Checked: one focus event a move, at the reader's cell, named with the move
 and the count; nothing stale, nothing twice; nothing of the board while a
@@ -35,11 +37,15 @@ MOVED = re.compile(r"^(\d+) (влево|вправо|вверх|вниз), (\d+)
 # UI Automation's numbers: control types and event and property ids.
 CELL_TYPE, WINDOW_TYPE, STATUS_BAR_TYPE = 50029, 50032, 50017
 FOCUS_EVENT, WINDOW_OPENED = 20005, 20016
+# What a window's building raises, which a reader would say before the
+# window: a line chosen, a text's selection or the text changed.
+BUILDING_EVENTS = (20012, 20014, 20015)
 RANGE_VALUE = 30047  # the counter's value: read on demand, said by no reader unasked
 KEYS = {n: str(n) for n in range(1, 10)}
 KEYS.update({10: "0", 11: "KP_1", 12: "KP_2", 13: "KP_3", 14: "KP_4", 15: "KP_5"})
 # Milliseconds of quiet after which a step's events are taken as all come.
 QUIET = 0.6
+SHOW_TRACE = os.environ.get("KVADRON_READER_TRACE") == "1"
 
 passed = failed = 0
 known_failures = []
@@ -237,10 +243,26 @@ class Step:
         self.spoken_properties = [line.split(":uiautomation:", 1)[1] for line in self.trace
                                   if "UiaRaiseAutomationPropertyChangedEvent" in line and
                                   ", %d, " % RANGE_VALUE not in line]
+        # The events raised before the first focus event, by their ids.
+        raised = [int(m.group(1)) for m in (re.search(r"UiaRaiseAutomationEvent \(\w+, (\d+)\)", line)
+                                            for line in self.trace) if m]
+        self.before_focus = raised[:raised.index(FOCUS_EVENT)] if FOCUS_EVENT in raised else raised
+        if SHOW_TRACE:
+            for line in self.trace:
+                if ":uiautomation:UiaRaise" in line:
+                    notice("trace " + line.split(":uiautomation:", 1)[1])
+            for _, f in self.events:
+                if f[0] in ("focus", "event"):
+                    notice("client " + " | ".join(f))
 
     def said(self):
-        return "focus %s (%d raised); Wine's own %s; opened %s; notifications %s; properties %s" % (
-            self.focus, self.raised, self.wine_own, self.opened, self.notifications, self.spoken_properties)
+        return "focus %s (%d raised); Wine's own %s; opened %s; notifications %s; properties %s; raised before " \
+               "the focus %s" % (self.focus, self.raised, self.wine_own, self.opened, self.notifications,
+                                 self.spoken_properties, self.before_focus)
+
+    def built_quietly(self, what):
+        check("%s: nothing of its building (a line chosen, a text changed) before its focus" % what,
+              not any(e in BUILDING_EVENTS for e in self.before_focus), self.said())
 
     def quiet_otherwise(self, what):
         check("%s: no notification, no property change a reader says" % what,
@@ -316,12 +338,9 @@ def dialog_opens(session, keys, name, board, back_by_button=False):
     check("%s opens: no focus event of the board, no \"window opened\" of the main window" % name,
           not any(is_board(n) for n in step.focus) and TITLE not in step.opened,
           step.said())
-    once = len(step.focus) >= 1 and len(set(step.focus)) == len(step.focus)
-    if name == "Records":
-        expected_failure("Records opens: its own focus comes once", once, "Qt raises the list's focus and its "
-                         "current line's, both given to the line", step.said())
-    else:
-        check("%s opens: its own focus comes once" % name, once, step.said())
+    check("%s opens: its own focus comes once" % name,
+          len(step.focus) == 1 and step.raised == 1, step.said())
+    step.built_quietly(name + " opens")
     step.quiet_otherwise(name + " opens")
     step = press(session, "Escape", 0.8)
     if back_by_button:
@@ -439,6 +458,7 @@ def main():
               step.focus and "Собрано! Ходов %d" % (s.count + 1) in step.focus[-1], step.said())
         check("the solving move: the board says no more than the move (%s) or its cell as it is" % told,
               len(cells) <= 1 and all(n.startswith(told) or shows(n, solved) for n in cells), step.said())
+        step.built_quietly("the name entry")
         step.quiet_otherwise("the solving move")
         subprocess.run(["xdotool", "type", "Wine"], check=True)
         s.settle()
