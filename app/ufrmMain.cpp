@@ -230,6 +230,13 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     // itself, with its title.
     const QString told =
         done && !solveOpensNameEntry() ? speech_.solvedText(solve, help_->helpSentences(solve)) : QString();
+    // The name entry that follows takes the reader at once and says the
+    // solve with its count. A UI Automation client reads the element of a
+    // focus event after it, when the board has lost the focus and its cell
+    // says only its plain name: there the board's cells change, and the
+    // reader is not taken to them.
+    std::optional<QuietFocus> quiet;
+    if (done && solveOpensNameEntry() && throughUiAutomation()) quiet.emplace(this);
     if (sender == hole) {
       // A key that is no tile's has nothing of its own to tell.
       if (!told.isEmpty()) speech_.tellNotMoved(nullptr, MoveCount, told);
@@ -240,6 +247,7 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     } else {
       speech_.tellSlide(sender, hole, MoveCount, told);
     }
+    quiet.reset();
     // What the status bar says of the last solve is over once the next game is played.
     // (Anything the help showed since has ended their turn already.)
     if (!done && !solveShown_.isEmpty()) {

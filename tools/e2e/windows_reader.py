@@ -48,7 +48,6 @@ QUIET = 0.6
 SHOW_TRACE = os.environ.get("KVADRON_READER_TRACE") == "1"
 
 passed = failed = 0
-known_failures = []
 
 
 def check(what, ok, detail=""):
@@ -61,15 +60,6 @@ def check(what, ok, detail=""):
         print("  FAIL " + what + (": " + detail if detail else ""))
     sys.stdout.flush()
     return ok
-
-
-def expected_failure(what, ok, why, detail=""):
-    """A check of a fault another change mends: shown, not counted, until it passes."""
-    if ok:
-        check(what, True)
-    else:
-        known_failures.append(what)
-        print("  xfail %s (%s)%s" % (what, why, ": " + detail if detail else ""))
 
 
 def notice(text):
@@ -448,16 +438,13 @@ def main():
         key("Num_Lock")
         board = s.board()
         board, last = solve(s, board, "to the name entry", delays)
-        told = moved_text(board, last, s.count + 1)
-        solved = fifteen_solver.play(board, [last])
         step = press(s, KEYS[last], 1.5)
-        cells = [n for n in step.focus[:-1] if is_board(n)]
         # The name entry says the solve with its count; the board, left at
-        # once, says at most its reader's cell, and nothing stale.
-        check("the solving move: the name entry's focus says the solve in %d moves, last" % (s.count + 1),
-              step.focus and "Собрано! Ходов %d" % (s.count + 1) in step.focus[-1], step.said())
-        check("the solving move: the board says no more than the move (%s) or its cell as it is" % told,
-              len(cells) <= 1 and all(n.startswith(told) or shows(n, solved) for n in cells), step.said())
+        # once, takes the reader nowhere: its cell would be read after it
+        # has lost the focus, as its plain name.
+        check("the solving move: one focus event, the name entry's, the solve in %d moves" % (s.count + 1),
+              len(step.focus) == 1 and step.raised == 1 and "Собрано! Ходов %d" % (s.count + 1) in step.focus[0],
+              step.said())
         step.built_quietly("the name entry")
         step.quiet_otherwise("the solving move")
         subprocess.run(["xdotool", "type", "Wine"], check=True)
@@ -491,13 +478,12 @@ def main():
             step = press(s, KEYS[last], 2.0)
             s.count = 0
             new_board = s.board()
-            said = " | ".join(step.focus)
             win = "Собрано! Ходов %d" % int(MOVED.match(told).group(3))
-            check("%s: the solving key gives one focus event, the solve with its count, then the new game" % what,
-                  len(step.focus) == 1 and step.focus[0].startswith(win) and "Новая игра" in step.focus[0] and
-                  step.focus[0].endswith("Ходов 0") and new_board != fifteen_solver.SOLVED, step.said())
-            expected_failure("%s: the solving key names its move too (%s)" % (what, told), told in said,
-                             "the shuffle follows the move at once, and the solve is told with the new game")
+            check("%s: the solving key gives one focus event: the move (%s), the solve with its count, then the "
+                  "new game" % (what, told),
+                  len(step.focus) == 1 and step.focus[0].startswith("%s. %s" % (told, win)) and
+                  "Новая игра" in step.focus[0] and step.focus[0].endswith("Ходов 0") and
+                  new_board != fifteen_solver.SOLVED, step.said())
             step.quiet_otherwise(what + ", the solving key")
     finally:
         s.end()
@@ -506,8 +492,6 @@ def main():
         delays.sort()
         notice("key to focus event over %d moves: median %d ms, p90 %d ms" % (
             len(delays), statistics.median(delays) * 1000, delays[int(len(delays) * 0.9)] * 1000))
-    if known_failures:
-        notice("expected to fail: " + "; ".join(known_failures))
     print("windows-reader: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
