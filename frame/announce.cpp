@@ -33,18 +33,13 @@ bool quietFocus(const QAccessibleEvent* event) {
   return false;
 }
 
-// Through UI Automation, nothing of a window being built: neither while it
-// is made, hidden, nor while it is filled in as it is shown (QuietBuilding).
-// A hidden window's elements are no reader's to hear.
 bool ofWindowBuilt(const QAccessibleEvent* event) {
-  static const bool uiAutomation = throughUiAutomation();
   const QObject* object = event->object();
-  if (!uiAutomation || !object || !object->isWidgetType()) return false;
+  if (windowsBuilt().empty() || !object || !object->isWidgetType()) return false;
   // By the widget's own window: one not yet on screen may have no platform
   // window for its interfaces to name.
   const QWidget* window = static_cast<const QWidget*>(object)->window();
-  return !window->isVisible() ||
-         std::find(windowsBuilt().begin(), windowsBuilt().end(), window) != windowsBuilt().end();
+  return std::find(windowsBuilt().begin(), windowsBuilt().end(), window) != windowsBuilt().end();
 }
 
 bool quiet(const QAccessibleEvent* event) { return ofWindowBuilt(event) || quietFocus(event); }
@@ -96,7 +91,6 @@ QuietBuilding::~QuietBuilding() {
 }
 
 void announce(QAccessibleEvent& event) {
-  installPassOn();
   if (listener()) listener()(event);
   QAccessible::updateAccessibility(&event);
 }

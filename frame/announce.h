@@ -45,9 +45,8 @@ class QuietFocus {
 // Automation: a window whose texts and lines are put in as it is shown has
 // no focus yet, and a Windows reader would say each change (a text, a line
 // chosen, that line's focus) before the window, which it then reads whole
-// with its focus. Nor does any event of a hidden window, one still being
-// made. Elsewhere the events go out as ever: the copy an AT-SPI reader
-// keeps would miss them.
+// with its focus. Elsewhere the events go out as ever: the copy an AT-SPI
+// reader keeps would miss them.
 class QuietBuilding {
  public:
   explicit QuietBuilding(const QWidget* window);
