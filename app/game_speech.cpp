@@ -127,9 +127,8 @@ void GameSpeech::tellOrKeep(const QString& told, const QString& solve, std::init
   // The next shuffle follows at once, and a reader that finds two focus
   // events waiting speaks the later alone: the solve, which says the count,
   // is told with the new game, in no words of a cell, which the new board
-  // changes.
-  (void)told;
-  toldWithNewGame_ = solve;
+  // changes. A Windows reader hears the move first, as it hears every move.
+  toldWithNewGame_ = throughUiAutomation() ? sentences(told, solve) : solve;
   board_->tell(QString(), changed);
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -236,6 +237,13 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     // itself, with its title.
     const QString told =
         done && !solveOpensNameEntry() ? speech_.solvedText(solve, help_->helpSentences(solve)) : QString();
+    // The name entry that follows takes the reader at once and says the
+    // solve with its count. A UI Automation client reads the element of a
+    // focus event after it, when the board has lost the focus and its cell
+    // says only its plain name: there the board's cells change, and the
+    // reader is not taken to them.
+    std::optional<QuietFocus> quiet;
+    if (done && solveOpensNameEntry() && throughUiAutomation()) quiet.emplace(this);
     if (sender == hole) {
       // A key that is no tile's has nothing of its own to tell.
       if (!told.isEmpty()) speech_.tellNotMoved(nullptr, MoveCount, told);
@@ -246,6 +254,7 @@ void TfrmMain::Panel1Click(BevelPanel* sender) {
     } else {
       speech_.tellSlide(sender, hole, MoveCount, told);
     }
+    quiet.reset();
     // What the status bar says of the last solve is over once the next game is played.
     // (Anything the help showed since has ended their turn already.)
     if (!done && !solveShown_.isEmpty()) {
@@ -372,23 +381,32 @@ void TfrmMain::btnMinClick() { showMinimized(); }
 
 void TfrmMain::btnNewClick() { NewGame(); }
 
-void TfrmMain::focusBoard() {
+void TfrmMain::focusBoard() { focusBack(ParentPanel); }
+
+void TfrmMain::focusBack(QWidget* before) {
   if (closed_) return;
   activateWindow();
-  ParentPanel->setFocus();
+  // A button the player pressed from the keyboard keeps the focus, as a
+  // dialog closing leaves it; from anywhere else the board takes it.
+  const bool button = before && before != ParentPanel && isAncestorOf(before) && before->isEnabled() &&
+                      before->isVisible() && before->focusPolicy() != Qt::NoFocus;
+  (button ? before : ParentPanel)->setFocus();
 }
 
 void TfrmMain::btnRecordsClick() {
+  const QPointer<QWidget> before = focusWidget();
   showModal<TfrmRecords>(this, *this, dialogServices());
-  focusBoard();
+  focusBack(before);
 }
 
 void TfrmMain::btnOptionsClick() {
+  const QPointer<QWidget> before = focusWidget();
   showModal<TfrmOptions>(this, *this, dialogServices());
-  focusBoard();
+  focusBack(before);
 }
 
 void TfrmMain::btnHelpClick() {
+  const QPointer<QWidget> before = focusWidget();
   showModal<TfrmAbout>(this, *this, dialogServices());
-  focusBoard();
+  focusBack(before);
 }

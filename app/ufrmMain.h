@@ -104,8 +104,11 @@ class TfrmMain : public QWidget, public GameData {
   bool solved() const;  // every tile on its home cell
   // A solve now is a record: better than the tenth of the table.
   bool solveOpensNameEntry() const;
-  // After each dialog: the board has the focus again, for a screen reader.
+  // After the name entry: the board has the focus again, for a screen reader.
   void focusBoard();
+  // After a dialog opened by a button: the focus goes back to `before`, a
+  // button where the player left it, else to the board.
+  void focusBack(QWidget* before);
   bool onHomeCell(const BevelPanel* tile) const;
   int numberOf(const BevelPanel* tile) const;  // 1 to 16
   // MoveCount in the counter, and to a screen reader.

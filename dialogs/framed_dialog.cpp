@@ -35,7 +35,20 @@ void FramedDialog::showEvent(QShowEvent* event) {
       windowHandle()->setTransientParent(opener->window()->windowHandle());
   }
   // A spontaneous show is the desktop's (a restore), not the program's.
-  if (!event->spontaneous()) FormShow();
+  if (event->spontaneous()) return;
+  building_.emplace(this);
+  FormShow();
+}
+
+void FramedDialog::hideEvent(QHideEvent* event) {
+  building_.reset();
+  QDialog::hideEvent(event);
+}
+
+bool FramedDialog::event(QEvent* event) {
+  // The window's activation comes before its focus, which a reader follows.
+  if (event->type() == QEvent::WindowActivate) building_.reset();
+  return QDialog::event(event);
 }
 
 void FramedDialog::keyPressEvent(QKeyEvent* event) {

@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 
+#include "frame/announce.h"
 #include "frame/formframe.h"
 #include "frame/window_texts.h"
 #include "game/gamedata.h"
@@ -51,6 +53,8 @@ class FramedDialog : public QDialog {
   const DialogServices& services() const { return services_; }
 
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool event(QEvent* event) override;
   // Escape presses the close button of the strip; so does Enter that no
   // control took (the focus on no button, or on one whose focus is not shown).
   void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +63,9 @@ class FramedDialog : public QDialog {
   FormFrame* const frame_;
   GameData& data_;
   const DialogServices services_;
+  // From the show until the window is active: what the show puts in is
+  // read with the window's focus.
+  std::optional<QuietBuilding> building_;
 };
 
 // Creates a dialog, runs it modally and destroys it as soon as the run returns.

@@ -73,9 +73,7 @@ TEST_F(KeyboardFocus, TheMainWindowDrawsAFocusOnlyOnceTheKeyboardMovedItAndTabGo
   EXPECT_NE(w->grab().toImage(), atStart) << "the focus is drawn";
   EXPECT_EQ(modalOpenedBy([&] { key(w.window.get(), Qt::Key_Space); }), QStringLiteral("TfrmAbout"))
       << "Space presses the button whose focus is drawn";
-
-  key(w.window.get(), Qt::Key_Tab);
-  ASSERT_TRUE(w->btnHelp->hasFocus());
+  ASSERT_TRUE(w->btnHelp->hasFocus()) << "the dialog closed, the focus is where Space pressed";
   QTest::mouseClick(w->Label3, Qt::LeftButton);
   EXPECT_TRUE(w->btnHelp->hasFocus());
   EXPECT_EQ(w->grab().toImage(), atStart) << "the mouse hides the focus again, pixel for pixel";

@@ -6,6 +6,8 @@ Wine does not deliver yet (notifications, property changes).
 
 Usage: windows_reader.py ROOT, with DISPLAY set; ROOT is the Debian root
 whose Wine runs the game from /tmp/game and the client /tmp/uia_client.exe.
+With KVADRON_READER_TRACE=1 each step also prints the game's UiaRaise...
+calls and the client's focus events, as they came.
 
 Checked: one focus event a move, at the reader's cell, named with the move
 and the count; nothing stale, nothing twice; nothing of the board while a
@@ -35,14 +37,17 @@ MOVED = re.compile(r"^(\d+) (влево|вправо|вверх|вниз), (\d+)
 # UI Automation's numbers: control types and event and property ids.
 CELL_TYPE, WINDOW_TYPE, STATUS_BAR_TYPE = 50029, 50032, 50017
 FOCUS_EVENT, WINDOW_OPENED = 20005, 20016
+# What a window's building raises, which a reader would say before the
+# window: a line chosen, a text's selection or the text changed.
+BUILDING_EVENTS = (20012, 20014, 20015)
 RANGE_VALUE = 30047  # the counter's value: read on demand, said by no reader unasked
 KEYS = {n: str(n) for n in range(1, 10)}
 KEYS.update({10: "0", 11: "KP_1", 12: "KP_2", 13: "KP_3", 14: "KP_4", 15: "KP_5"})
 # Milliseconds of quiet after which a step's events are taken as all come.
 QUIET = 0.6
+SHOW_TRACE = os.environ.get("KVADRON_READER_TRACE") == "1"
 
 passed = failed = 0
-known_failures = []
 
 
 def check(what, ok, detail=""):
@@ -55,15 +60,6 @@ def check(what, ok, detail=""):
         print("  FAIL " + what + (": " + detail if detail else ""))
     sys.stdout.flush()
     return ok
-
-
-def expected_failure(what, ok, why, detail=""):
-    """A check of a fault another change mends: shown, not counted, until it passes."""
-    if ok:
-        check(what, True)
-    else:
-        known_failures.append(what)
-        print("  xfail %s (%s)%s" % (what, why, ": " + detail if detail else ""))
 
 
 def notice(text):
@@ -237,10 +233,26 @@ class Step:
         self.spoken_properties = [line.split(":uiautomation:", 1)[1] for line in self.trace
                                   if "UiaRaiseAutomationPropertyChangedEvent" in line and
                                   ", %d, " % RANGE_VALUE not in line]
+        # The events raised before the first focus event, by their ids.
+        raised = [int(m.group(1)) for m in (re.search(r"UiaRaiseAutomationEvent \(\w+, (\d+)\)", line)
+                                            for line in self.trace) if m]
+        self.before_focus = raised[:raised.index(FOCUS_EVENT)] if FOCUS_EVENT in raised else raised
+        if SHOW_TRACE:
+            for line in self.trace:
+                if ":uiautomation:UiaRaise" in line:
+                    notice("trace " + line.split(":uiautomation:", 1)[1])
+            for _, f in self.events:
+                if f[0] in ("focus", "event"):
+                    notice("client " + " | ".join(f))
 
     def said(self):
-        return "focus %s (%d raised); Wine's own %s; opened %s; notifications %s; properties %s" % (
-            self.focus, self.raised, self.wine_own, self.opened, self.notifications, self.spoken_properties)
+        return "focus %s (%d raised); Wine's own %s; opened %s; notifications %s; properties %s; raised before " \
+               "the focus %s" % (self.focus, self.raised, self.wine_own, self.opened, self.notifications,
+                                 self.spoken_properties, self.before_focus)
+
+    def built_quietly(self, what):
+        check("%s: nothing of its building (a line chosen, a text changed) before its focus" % what,
+              not any(e in BUILDING_EVENTS for e in self.before_focus), self.said())
 
     def quiet_otherwise(self, what):
         check("%s: no notification, no property change a reader says" % what,
@@ -316,23 +328,18 @@ def dialog_opens(session, keys, name, board, back_by_button=False):
     check("%s opens: no focus event of the board, no \"window opened\" of the main window" % name,
           not any(is_board(n) for n in step.focus) and TITLE not in step.opened,
           step.said())
-    once = len(step.focus) >= 1 and len(set(step.focus)) == len(step.focus)
-    if name == "Records":
-        expected_failure("Records opens: its own focus comes once", once, "Qt raises the list's focus and its "
-                         "current line's, both given to the line", step.said())
-    else:
-        check("%s opens: its own focus comes once" % name, once, step.said())
+    check("%s opens: its own focus comes once" % name,
+          len(step.focus) == 1 and step.raised == 1, step.said())
+    step.built_quietly(name + " opens")
     step.quiet_otherwise(name + " opens")
     step = press(session, "Escape", 0.8)
-    what = "Escape closes %s: one focus event, on the reader's cell as it is now" % name
-    cells = [n for n in step.focus if is_board(n)]
     if back_by_button:
-        check("Escape closes %s: the reader's cell as it is now, once, last" % name,
-              len(cells) == 1 and shows(cells[0], board) and step.focus[-1] == cells[0], step.said())
-        expected_failure(what, len(step.focus) == 1 and shows(step.focus[0], board), "Qt gives the focus back to "
-                         "the button before the game takes it to the board", step.said())
+        # Opened by Space on its button: the focus goes back there.
+        check("Escape closes %s: one focus event, on «%s», where Space pressed" % (name, back_by_button),
+              step.focus == [back_by_button] and step.raised == 1, step.said())
     else:
-        check(what, len(step.focus) == 1 and shows(step.focus[0], board), step.said())
+        check("Escape closes %s: one focus event, on the reader's cell as it is now" % name,
+              len(step.focus) == 1 and shows(step.focus[0], board), step.said())
     step.quiet_otherwise("Escape closes " + name)
 
 
@@ -391,7 +398,13 @@ def main():
 
         dialog_opens(s, ["F1"], "About", board)
         tabs(s, 5)  # from the board: About, Minimise, Close, New, Records
-        dialog_opens(s, ["space"], "Records", board, back_by_button=True)
+        dialog_opens(s, ["space"], "Records", board, back_by_button="Рекорды")
+        mark = s.mark()
+        tabs(s, 2)  # Options, the board
+        step = Step(s, mark)
+        cells = [n for n in step.focus if is_board(n)]
+        check("Tab from «Рекорды» to the board: the reader's cell as it is now, once",
+              len(cells) == 1 and shows(cells[0], board), step.said())
 
         # F2: the hint, told at the hinted tile's cell.
         step = press(s, "F2", 1.0)
@@ -425,16 +438,14 @@ def main():
         key("Num_Lock")
         board = s.board()
         board, last = solve(s, board, "to the name entry", delays)
-        told = moved_text(board, last, s.count + 1)
-        solved = fifteen_solver.play(board, [last])
         step = press(s, KEYS[last], 1.5)
-        cells = [n for n in step.focus[:-1] if is_board(n)]
         # The name entry says the solve with its count; the board, left at
-        # once, says at most its reader's cell, and nothing stale.
-        check("the solving move: the name entry's focus says the solve in %d moves, last" % (s.count + 1),
-              step.focus and "Собрано! Ходов %d" % (s.count + 1) in step.focus[-1], step.said())
-        check("the solving move: the board says no more than the move (%s) or its cell as it is" % told,
-              len(cells) <= 1 and all(n.startswith(told) or shows(n, solved) for n in cells), step.said())
+        # once, takes the reader nowhere: its cell would be read after it
+        # has lost the focus, as its plain name.
+        check("the solving move: one focus event, the name entry's, the solve in %d moves" % (s.count + 1),
+              len(step.focus) == 1 and step.raised == 1 and "Собрано! Ходов %d" % (s.count + 1) in step.focus[0],
+              step.said())
+        step.built_quietly("the name entry")
         step.quiet_otherwise("the solving move")
         subprocess.run(["xdotool", "type", "Wine"], check=True)
         s.settle()
@@ -467,13 +478,12 @@ def main():
             step = press(s, KEYS[last], 2.0)
             s.count = 0
             new_board = s.board()
-            said = " | ".join(step.focus)
             win = "Собрано! Ходов %d" % int(MOVED.match(told).group(3))
-            check("%s: the solving key gives one focus event, the solve with its count, then the new game" % what,
-                  len(step.focus) == 1 and step.focus[0].startswith(win) and "Новая игра" in step.focus[0] and
-                  step.focus[0].endswith("Ходов 0") and new_board != fifteen_solver.SOLVED, step.said())
-            expected_failure("%s: the solving key names its move too (%s)" % (what, told), told in said,
-                             "the shuffle follows the move at once, and the solve is told with the new game")
+            check("%s: the solving key gives one focus event: the move (%s), the solve with its count, then the "
+                  "new game" % (what, told),
+                  len(step.focus) == 1 and step.focus[0].startswith("%s. %s" % (told, win)) and
+                  "Новая игра" in step.focus[0] and step.focus[0].endswith("Ходов 0") and
+                  new_board != fifteen_solver.SOLVED, step.said())
             step.quiet_otherwise(what + ", the solving key")
     finally:
         s.end()
@@ -482,8 +492,6 @@ def main():
         delays.sort()
         notice("key to focus event over %d moves: median %d ms, p90 %d ms" % (
             len(delays), statistics.median(delays) * 1000, delays[int(len(delays) * 0.9)] * 1000))
-    if known_failures:
-        notice("expected to fail: " + "; ".join(known_failures))
     print("windows-reader: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
