@@ -48,11 +48,24 @@ speechd=$e2e_tmp/speechd
 cp -r /etc/speech-dispatcher "$speechd"
 printf '%s\n' 'AudioOutputMethod "alsa"' 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"' \
   'DefaultModule espeak-ng' >>"$speechd/speechd.conf"
-speech-dispatcher --run-single --timeout 0 --config-dir "$speechd" --log-dir "$e2e_tmp" \
-  >"$e2e_tmp/speechd.out" 2>&1 &
-e2e_pids+=($!)
-wait_for 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
-  || { echo "orca: speech-dispatcher did not start" >&2; cat "$e2e_tmp/speechd.out" >&2; exit 1; }
+start_speech() {
+  rm -f "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+  speech-dispatcher --run-single --timeout 0 --config-dir "$speechd" --log-dir "$e2e_tmp" \
+    >"$e2e_tmp/speechd.out" 2>&1 &
+  speech_pid=$!
+  e2e_pids+=("$speech_pid")
+  wait_for 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
+    || { echo "orca: speech-dispatcher did not start" >&2; cat "$e2e_tmp/speechd.out" >&2; exit 1; }
+}
+# Its sound output now and then fails on the null device, as Orca cuts one
+# utterance short for the next: the server ends, and Orca, waiting on it,
+# says nothing more. Nothing of the game's makes that happen.
+speech_failed() { ! kill -0 "$speech_pid" 2>/dev/null || grep -q 'ALSA ERROR' "$e2e_tmp/speechd.out"; }
+stop_speech() {
+  kill "$speech_pid" 2>/dev/null || true
+  wait "$speech_pid" 2>/dev/null || true
+}
+start_speech
 
 # Orca: speech on, no braille, in the keyboard layout `$1`: "laptop" (Caps
 # Lock is the Orca key, and the keypad's keys reach the game as its tiles 11
@@ -99,6 +112,37 @@ stop_orca() {
 }
 orca_ended() { [ ! -e "/proc/$orca_pid" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$orca_pid/stat"; }
 
+# One language in one layout: Orca started, the game played, Orca stopped.
+play_pair() {
+  local pair_status=0
+  orca_settings "$layout"
+  debug=$e2e_tmp/orca-$lang-$layout.debug
+  rm -f "$debug"
+  LC_ALL=$locale LANG=$locale "${orca_namespace[@]}" /usr/bin/python3 "$here/orca_launch.py" "$debug" \
+    >"$e2e_tmp/orca-$lang-$layout.out" 2>&1 &
+  orca_pid=$!
+  e2e_pids+=("$orca_pid")
+  # Ready once it has said that it is on.
+  if ! wait_for 30 grep -aq 'SPEECH OUTPUT' "$debug"; then
+    echo "  FAIL Orca did not start speaking"
+    tail -n 5 "$debug"
+    stop_orca
+    return 1
+  fi
+  rm -rf "$e2e_tmp/$lang-$layout"
+  mkdir -p "$e2e_tmp/$lang-$layout"
+  KVADRON_ORCA_LAYOUT=$layout /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang-$layout" \
+    || pair_status=1
+  # A copy of what Orca said, and of its whole debug file with its times,
+  # for a look after a failure.
+  if [ -n "${KVADRON_ORCA_LOG_DIR:-}" ]; then
+    mkdir -p "$KVADRON_ORCA_LOG_DIR" && grep -a 'SPEECH OUTPUT' "$debug" >"$KVADRON_ORCA_LOG_DIR/orca-$lang-$layout.speech" || true
+    cp "$debug" "$KVADRON_ORCA_LOG_DIR/orca-$lang-$layout.debug" || true
+  fi
+  stop_orca
+  return "$pair_status"
+}
+
 status=0
 for pair in "${languages[@]}"; do
   lang=${pair%%:*} layout=${pair#*:}
@@ -114,29 +158,15 @@ for pair in "${languages[@]}"; do
     *) echo "orca: no layout $layout" >&2; exit 2 ;;
   esac
   echo "orca: $name, Orca's $layout layout"
-  orca_settings "$layout"
-  debug=$e2e_tmp/orca-$lang-$layout.debug
-  LC_ALL=$locale LANG=$locale "${orca_namespace[@]}" /usr/bin/python3 "$here/orca_launch.py" "$debug" \
-    >"$e2e_tmp/orca-$lang-$layout.out" 2>&1 &
-  orca_pid=$!
-  e2e_pids+=("$orca_pid")
-  # Ready once it has said that it is on.
-  if ! wait_for 30 grep -aq 'SPEECH OUTPUT' "$debug"; then
-    echo "  FAIL Orca did not start speaking"
-    tail -n 5 "$debug"
-    stop_orca
-    status=1
-    continue
+  play_pair && continue
+  # Played once more, from a new speech server, only where the sound failed.
+  if speech_failed; then
+    echo "  --   the speech server's sound failed during this run ($(grep -m1 'ALSA ERROR' "$e2e_tmp/speechd.out" || echo 'the server ended')):"
+    echo "  --   the checks above do not count; $name in the $layout layout once more"
+    stop_speech
+    start_speech
+    play_pair && continue
   fi
-  mkdir -p "$e2e_tmp/$lang-$layout"
-  KVADRON_ORCA_LAYOUT=$layout /usr/bin/python3 "$here/orca_play.py" "$game" "$lang" "$debug" "$e2e_tmp/$lang-$layout" \
-    || status=1
-  # A copy of what Orca said, and of its whole debug file with its times,
-  # for a look after a failure.
-  if [ -n "${KVADRON_ORCA_LOG_DIR:-}" ]; then
-    mkdir -p "$KVADRON_ORCA_LOG_DIR" && grep -a 'SPEECH OUTPUT' "$debug" >"$KVADRON_ORCA_LOG_DIR/orca-$lang-$layout.speech" || true
-    cp "$debug" "$KVADRON_ORCA_LOG_DIR/orca-$lang-$layout.debug" || true
-  fi
-  stop_orca
+  status=1
 done
 exit "$status"
