@@ -727,10 +727,13 @@ def first_words(what, said, pattern, t, limit):
     """A check that the first words Orca said after the key's echo (and
     the window's title, which Orca says of any window that comes back) match,
     and that they end within `limit` seconds of speech from the key, the
-    window's title left out."""
-    words = [text for text in said if not ECHO.fullmatch(text) and not re.fullmatch(t["frame"], text)]
+    window's title left out. Orca's words on Num Lock, which this run turns
+    on before a keypad key where it was off, are no words of the game's."""
+    def ours(text):
+        return not re.fullmatch(t["frame"], text) and not re.match(t["num_lock"], text)
+    words = [text for text in said if not ECHO.fullmatch(text) and ours(text)]
     heard = heard_until(said, pattern) or []
-    title = [text for text in heard if re.fullmatch(t["frame"], text)]
+    title = [text for text in heard if not ours(text)]
     seconds = spoken_seconds(heard, t["lang"]) if heard else float("inf")
     own = seconds - spoken_seconds(title, t["lang"])
     notice("%s: %.2f s of speech up to %r, %.2f s without the window's title"
