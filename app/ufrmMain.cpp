@@ -132,7 +132,11 @@ TfrmMain::TfrmMain(MainSettings settings)
   // The tables' work begins once the window is on screen.
   help_->startAfterFirstPaint(this);
   frame_->setKeyPreview([this](QKeyEvent* event) {
-    if (help_->keyPressed(event)) return;
+    if (help_->keyPressed(event)) {
+      // As a tile key: the help is told to a screen reader from the board.
+      if (!ParentPanel->hasFocus()) focusBoard();
+      return;
+    }
     FormKeyDown(event);
     // F1 alone, the usual help key, opens About in every language: once the
     // key's event has returned, so that About's modal run is not inside it.

@@ -214,6 +214,23 @@ TEST_F(Help, TheHintNamesTheNextTileOfAShortestSolutionLightsItAndTellsAReaderTh
   EXPECT_NE(w->tile(14)->captionColor(), clBlue);
 }
 
+// F2 pressed while a button has the keys, as a tile key there: the hint is
+// told from the board, which takes the focus, not held until the player
+// comes back to it.
+TEST_F(Help, AHintAskedFromAButtonIsToldFromTheBoard) {
+  startOn(twoFromSolved);
+  ASSERT_TRUE(waitFor([&] { return w->help().shortest().has_value(); }));  // the hint comes with the key
+  w->btnRecords->setFocus();
+  ASSERT_FALSE(w->ParentPanel->hasFocus());
+  press(PlayerHelp::HintKey);
+  const QString hint = QStringLiteral("Подсказка: фишка 14. До решения 2 хода.");
+  ASSERT_TRUE(waitFor([&] { return status() == hint; }));
+  EXPECT_TRUE(w->ParentPanel->hasFocus());
+  QCoreApplication::processEvents();  // the board's own focus-in has had its turn
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w->ParentPanel)->text(QAccessible::Name), speakable(hint))
+      << "coming from the button, the reader hears the hint first";
+}
+
 // A player who asks at every slide: each new hint puts the earlier one's
 // light out, and a tile hinted again before its earlier light is out keeps
 // the new light its own full time (a slide draws the tile that slid as
