@@ -125,10 +125,10 @@ void GameSpeech::tellOrKeep(const QString& told, const QString& solve, std::init
     return;
   }
   // The next shuffle follows at once, and a reader that finds two focus
-  // events waiting speaks the later alone: the solve, which says the count,
-  // is told with the new game, in no words of a cell, which the new board
-  // changes. A Windows reader hears the move first, as it hears every move.
-  toldWithNewGame_ = throughUiAutomation() ? sentences(told, solve) : solve;
+  // events waiting speaks the later alone: the move and the solve are told
+  // with the new game, the move first, as every move is, and in no words of
+  // a cell, which the new board changes.
+  toldWithNewGame_ = sentences(told, solve);
   board_->tell(QString(), changed);
 }
 

@@ -203,8 +203,8 @@ TEST_F(Accessibility, ASolvedBoardIsToldWithTheNextGameInNoWordsOfACell) {
   EXPECT_TRUE(heard(board, QAccessible::Alert));
   EXPECT_NE(boardOf(*w.window), solvedBoard) << "a new game was shuffled";
   // The last move's row and column would read as a cell of the new board.
-  EXPECT_EQ(board->text(QAccessible::Description), QStringLiteral("Собрано! Ходов 42. Новая игра. Ходов 0"))
-      << "the solve is told with the new game";
+  EXPECT_EQ(board->text(QAccessible::Description), QStringLiteral("15 влево, 42. Собрано! Ходов 42. Новая игра. Ходов 0"))
+      << "the move and the solve are told with the new game";
 }
 
 TEST_F(Accessibility, PressesThatOpenAModalWindowReturnBeforeItOpens) {
@@ -263,7 +263,7 @@ TEST_F(Accessibility, EverythingToldFollowsTheLanguage) {
   setBoard(*w.window, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15});
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(textOf(w->ParentPanel, QAccessible::Description),
-            QStringLiteral("Solved in 8 moves. New game. Moves made 0"));
+            QStringLiteral("15 left, 8. Solved in 8 moves. New game. Moves made 0"));
 
   // Back to Russian with no tile moved since: the tiles' places are told anew.
   setBoard(*w.window, nearlySolved);

@@ -298,9 +298,9 @@ TEST_F(Help, AHintedGameEntersNoRecordAndSaysSo) {
   w->Panel1Click(w->tile(15));
   EXPECT_EQ(nameWindows, 0);
   EXPECT_EQ(w->RecordNum[0], 9999);
-  // With the next game: the solve and the help's sentences, each with one
-  // full stop, in words a reader names no symbol of.
-  EXPECT_EQ(told.back(), QStringLiteral("Собрано! Ходов 2. Кратчайшее решение, 2 хода. С подсказкой "
+  // With the next game: the move, the solve and the help's sentences, each
+  // with one full stop, in words a reader names no symbol of.
+  EXPECT_EQ(told.back(), QStringLiteral("15 влево, 2. Собрано! Ходов 2. Кратчайшее решение, 2 хода. С подсказкой "
                                         "игра не входит в рекорды. Новая игра. Ходов 0"));
   // One sentence after the other, each for 2.5 s; the last stays.
   const QStringList said = {QStringLiteral("Решено за 2 хода."), QStringLiteral("Кратчайшее решение — 2 хода."),

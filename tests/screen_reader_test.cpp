@@ -245,10 +245,11 @@ TEST_F(ScreenReader, TheSolveIsToldWithItsCountWithOrWithoutTheNameEntry) {
       EXPECT_FALSE(last().description.contains(QStringLiteral("Новая игра")));
     } else {
       // A reader that finds two focus events waiting speaks the later
-      // alone: the solve is told with the new game; then it is over, and
-      // the cell asked for again says only what is true of the new board.
+      // alone: the move, first as ever, and the solve are told with the new
+      // game; then they are over, and the cell asked for again says only
+      // what is true of the new board.
       ASSERT_EQ(focused.size(), 1u);
-      EXPECT_EQ(last().name, QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
+      EXPECT_EQ(last().name, QStringLiteral("15 влево, 7. Собрано! Ходов 7. Новая игра. Ходов 0"));
       EXPECT_TRUE(QTest::qWaitFor([&] {
         return last().where->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0");
       })) << last().where->text(QAccessible::Name).toStdString();
@@ -450,7 +451,7 @@ TEST_F(ScreenReader, ASolveByAKeyOnAButtonIsToldFirstThenOnlyTheNewGame) {
   ASSERT_TRUE(w->ParentPanel->hasFocus());
   QCoreApplication::processEvents();
   QAccessibleInterface* board = accessible(w->ParentPanel);
-  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Собрано! Ходов 7. Новая игра. Ходов 0"));
+  EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("15 влево, 7. Собрано! Ходов 7. Новая игра. Ходов 0"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return board->text(QAccessible::Name) == QStringLiteral("Новая игра. Ходов 0"); }))
       << "once the reader has had the solve, the board holds no old solve: "
       << board->text(QAccessible::Name).toStdString();
