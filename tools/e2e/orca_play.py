@@ -927,6 +927,11 @@ def games_in_a_row(game_path, t, speech, work):
                             speech.timed(pattern, mark, began, 30), prompt(times), speech, mark)
             speech.settle()
             said = speech.since(mark)
+            # The key's echo and Orca's words on Num Lock aside.
+            first = [text for text in said if not ECHO.fullmatch(text) and not re.match(t["num_lock"], text)]
+            check("%s: the solving key's move is told first, as every key's" % what,
+                  bool(first) and re.search(t["moved"].format(tile=r"\d+", count=count), first[0]) is not None,
+                  " | ".join(said))
             if helped:
                 check("%s: the solve says a game with help enters no record" % what,
                       any(re.search(t["helped"], text) for text in said), " | ".join(said))
