@@ -4,9 +4,9 @@
 # Made once by debootstrap, its packages installed and its Wine prefix booted,
 # and cached beside the package test's root; each run works in an overlay
 # over it, thrown away with it. Its Wine prefix is the root's own /root/.wine:
-# every Wine run in it has HOME=/root, whatever HOME the caller has. Needs root. Sourced after tools/e2e/lib.sh
-# and tools/e2e/debian_root.sh; sets debian_root, which in_root and
-# release_debian_root work on.
+# every Wine run in it has HOME=/root, whatever HOME the caller has. Needs
+# root. Sourced after tools/e2e/lib.sh and tools/e2e/debian_root.sh; sets
+# debian_root, which in_root and release_debian_root work on.
 
 reader_suite=trixie
 reader_packages=(wine wine64 g++-mingw-w64-x86-64)
