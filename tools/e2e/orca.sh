@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game with a real screen reader: Orca, speaking through speech-dispatcher
-# and espeak-ng into ALSA's null device, on a private Xvfb, session bus and
+# (whose module sounds nothing: what Orca says is timed with espeak-ng from
+# its debug file), on a private Xvfb, session bus and
 # AT-SPI bus. tools/e2e/orca_play.py plays it from the keyboard and checks
 # what Orca said, read from Orca's debug file; in Russian (Orca in a Russian
 # locale, in its default desktop layout) and in English (its laptop layout).
@@ -39,15 +40,27 @@ start_x
 home=$e2e_tmp/home
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME"
-# All sound goes into ALSA's null device.
+# Any other sound goes into ALSA's null device.
 printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 
-# speech-dispatcher with the espeak-ng module, on its usual socket in the
-# runtime directory, where Orca looks for it.
+# speech-dispatcher on its usual socket in the runtime directory, where Orca
+# looks for it.
 speechd=$e2e_tmp/speechd
 cp -r /etc/speech-dispatcher "$speechd"
-printf '%s\n' 'AudioOutputMethod "alsa"' 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"' \
-  'DefaultModule espeak-ng' >>"$speechd/speechd.conf"
+# What Orca sends is read from its own debug file and timed with espeak-ng
+# there: nothing needs to sound. A module that runs nothing for each text
+# keeps the server off the sound device, whose output failed now and then
+# as Orca cut one utterance short for the next.
+cat >"$speechd/modules/silent.conf" <<'EOF'
+GenericExecuteSynth "true"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "ru" "ru" "utf-8"
+AddVoice "en" "MALE1" "en"
+AddVoice "ru" "MALE1" "ru"
+EOF
+# Its audio must open all the same, for the module to load: the null device.
+printf '%s\n' 'AudioOutputMethod "alsa"' 'AddModule "silent" "sd_generic" "silent.conf"' 'DefaultModule silent' \
+  >>"$speechd/speechd.conf"
 start_speech() {
   rm -f "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
   speech-dispatcher --run-single --timeout 0 --config-dir "$speechd" --log-dir "$e2e_tmp" \
@@ -57,10 +70,9 @@ start_speech() {
   wait_for 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
     || { echo "orca: speech-dispatcher did not start" >&2; cat "$e2e_tmp/speechd.out" >&2; exit 1; }
 }
-# Its sound output now and then fails on the null device, as Orca cuts one
-# utterance short for the next: the server ends, and Orca, waiting on it,
-# says nothing more. Nothing of the game's makes that happen.
-speech_failed() { ! kill -0 "$speech_pid" 2>/dev/null || grep -q 'ALSA ERROR' "$e2e_tmp/speechd.out"; }
+# Should the server end all the same, Orca, waiting on it, says nothing
+# more: nothing of the game's makes that happen.
+speech_failed() { ! kill -0 "$speech_pid" 2>/dev/null; }
 stop_speech() {
   kill "$speech_pid" 2>/dev/null || true
   wait "$speech_pid" 2>/dev/null || true
@@ -159,9 +171,9 @@ for pair in "${languages[@]}"; do
   esac
   echo "orca: $name, Orca's $layout layout"
   play_pair && continue
-  # Played once more, from a new speech server, only where the sound failed.
+  # Played once more, from a new speech server, only where the server ended.
   if speech_failed; then
-    echo "  --   the speech server's sound failed during this run ($(grep -m1 'ALSA ERROR' "$e2e_tmp/speechd.out" || echo 'the server ended')):"
+    echo "  --   the speech server ended during this run:"
     echo "  --   the checks above do not count; $name in the $layout layout once more"
     stop_speech
     start_speech

@@ -52,6 +52,7 @@ TEXTS = {
         "cell": r"Ряд {row}, столбец {column}, (фишка \d+|пусто)",
         "num_lock": r"(?i)num lock",  # Orca's own words, on the lock's state
         "num_lock_on": r"num lock включено",
+        "pass_on": r"Режим прямой передачи",  # Orca passes the next key on
         "records_key": "h",  # the key of Р on the Russian layout
         "records": r"Рекорды",
         "records_first": r"1\s+Пусто, 9999",
@@ -88,6 +89,7 @@ TEXTS = {
         "cell": r"Row {row}, column {column}, (tile \d+|empty)",
         "num_lock": r"(?i)num lock",
         "num_lock_on": r"(?i)num lock on",
+        "pass_on": r"(?i)bypass mode",
         "records_key": "s",
         "records": r"High scores",
         "records_first": r"1\s+Пусто, 9999",
@@ -728,12 +730,11 @@ def first_words(what, said, pattern, t, limit):
     the window's title, which Orca says of any window that comes back) match,
     and that they end within `limit` seconds of speech from the key, the
     window's title left out. Orca's words on Num Lock, which this run turns
-    on before a keypad key where it was off, are no words of the game's."""
-    def ours(text):
-        return not re.fullmatch(t["frame"], text) and not re.match(t["num_lock"], text)
-    words = [text for text in said if not ECHO.fullmatch(text) and ours(text)]
+    on before a keypad key where it was off, and on passing a keypad key on
+    (Orca's desktop layout) are no words of the game's."""
+    words = [text for text in said if not ECHO.fullmatch(text) and ours(text, t)]
     heard = heard_until(said, pattern) or []
-    title = [text for text in heard if not ours(text)]
+    title = [text for text in heard if not ours(text, t)]
     seconds = spoken_seconds(heard, t["lang"]) if heard else float("inf")
     own = seconds - spoken_seconds(title, t["lang"])
     notice("%s: %.2f s of speech up to %r, %.2f s without the window's title"
@@ -741,6 +742,13 @@ def first_words(what, said, pattern, t, limit):
     check("%s: the first words are the game's, within %.1f s of speech from the key, the window's title "
           "left out (%.2f s)" % (what, limit, own),
           bool(words) and re.search(pattern, words[0]) is not None and own <= limit, " | ".join(said))
+
+
+def ours(text, t):
+    """Whether Orca said `text` of the game: not the window's title it says
+    of any window that comes back, nor its own words on Num Lock or on
+    passing a key on."""
+    return not (re.fullmatch(t["frame"], text) or re.match(t["num_lock"], text) or re.match(t["pass_on"], text))
 
 
 # Orca's echo of a key: its name and a space.
@@ -927,8 +935,10 @@ def games_in_a_row(game_path, t, speech, work):
                             speech.timed(pattern, mark, began, 30), prompt(times), speech, mark)
             speech.settle()
             said = speech.since(mark)
-            # The key's echo and Orca's words on Num Lock aside.
-            first = [text for text in said if not ECHO.fullmatch(text) and not re.match(t["num_lock"], text)]
+            # After the solving key's echo (the last move's cell may still
+            # be said before it), Orca's own words aside.
+            echo = next((i for i, text in enumerate(said) if ECHO.fullmatch(text)), -1)
+            first = [text for text in said[echo + 1:] if not ECHO.fullmatch(text) and ours(text, t)]
             check("%s: the solving key's move is told first, as every key's" % what,
                   bool(first) and re.search(t["moved"].format(tile=r"\d+", count=count), first[0]) is not None,
                   " | ".join(said))
