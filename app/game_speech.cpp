@@ -2,7 +2,6 @@
 #include "app/game_speech.h"
 
 #include <QAccessibleWidget>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QApplication>
 #include <QGuiApplication>
@@ -47,14 +46,6 @@ QAccessibleInterface* mainWindowInterface(const QString& className, QObject* obj
   return window ? new MainWindowAccessible(window) : nullptr;
 }
 
-std::function<qint64()> steadyClock() {
-  return [timer = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }()] { return timer.elapsed(); };
-}
-
 // A tile's number takes a reader well under a second to say.
 constexpr qint64 demonstratedSlideMs = 1000;
 // A reader has come to what was told long before this; the words it queued
@@ -66,7 +57,7 @@ constexpr int solveToldMs = 1000;
 GameSpeech::GameSpeech(BoardPanel* board, BevelPanel* counter, std::function<qint64()> clock)
     : board_(board),
       counter_(counter),
-      clock_(clock ? std::move(clock) : steadyClock()),
+      clock_(std::move(clock)),
       texts_{builtInText(lang::TileHomeText), builtInText(lang::TileAwayText), builtInText(lang::SlidText),
              builtInText(lang::LeftText),     builtInText(lang::RightText),    builtInText(lang::UpText),
              builtInText(lang::DownText),     builtInText(lang::NotMovedText), builtInText(lang::SolvedText),

@@ -20,9 +20,8 @@ class GameSpeech {
  public:
   // Speaks through `board`, whose cells it names; `counter` reads the count.
   // `clock` gives milliseconds on a steady clock, the one the demonstration
-  // is paced on (empty: the system's), by which its slides are told no
-  // faster than said.
-  GameSpeech(BoardPanel* board, BevelPanel* counter, std::function<qint64()> clock = {});
+  // is paced on, by which its slides are told no faster than said.
+  GameSpeech(BoardPanel* board, BevelPanel* counter, std::function<qint64()> clock);
 
   // The targets of the texts spoken: the board's "ParentPanel.cell" and
   // "ParentPanel.empty", "tile.home", "tile.away", "slid", "left", "right",

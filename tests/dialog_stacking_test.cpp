@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -20,13 +19,11 @@
 
 namespace {
 
-// Runs the event loop until `done` holds or five seconds have passed.
+// Runs the event loop until `done` holds; the bound only keeps a fault
+// from hanging.
 template <class Condition>
 bool eventually(Condition done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 5000) QTest::qWait(5);
-  return done();
+  return QTest::qWaitFor(done, 5000);
 }
 
 }  // namespace

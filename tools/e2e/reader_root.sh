@@ -3,9 +3,9 @@
 # (Debian 12's Wine has no client, and its mingw-w64 no uiautomationclient.h).
 # Made once by debootstrap, its packages installed and its Wine prefix booted,
 # and cached beside the package test's root; each run works in an overlay
-# over it, thrown away with it. Its Wine prefix is the root's own /root/.wine:
-# every Wine run in it has HOME=/root, whatever HOME the caller has. Needs
-# root. Sourced after tools/e2e/lib.sh and tools/e2e/debian_root.sh; sets
+# over it, thrown away with it. Its Wine prefix lives in the home folder of
+# the root's own root user: every Wine run in it has HOME set to that
+# folder, whatever HOME the caller has. Needs root. Sourced after tools/e2e/lib.sh and tools/e2e/debian_root.sh; sets
 # debian_root, which in_root and release_debian_root work on.
 
 reader_suite=trixie
